@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+namespace com::brenod::quillmarch {
+
+// Appends one line to a text log: the path of the file written, directly followed by the
+// message, then "\n". An empty path means the default log (defaultLogPath). Calls from all
+// threads are serialised, so each call appends one whole line. When no file can be named or
+// opened nothing is written and the call returns normally; no exception leaves it.
+void writeLog(const std::string& message, const std::string& path);
+
+// The default log file: the folder named by USERPROFILE (or HOME when USERPROFILE is unset or
+// empty) followed by quillmarch/logging.txt with the platform's separator. "" when neither
+// variable names a folder. No folder is created.
+std::string defaultLogPath();
+
+}  // namespace com::brenod::quillmarch

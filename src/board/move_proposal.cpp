@@ -1,0 +1,37 @@
+#include "board/move_proposal.h"
+
+namespace com::brenod::quillmarch {
+
+MoveProposal::MoveProposal() = default;
+
+MoveProposal::MoveProposal(const std::string& proposerName) : name(proposerName) {}
+
+MoveProposal::MoveProposal(const MoveProposal& other) = default;
+
+MoveProposal& MoveProposal::operator=(const MoveProposal& other) {
+    if (this != &other) {
+        name = other.name;
+        move = other.move;
+        weight = other.weight;
+        detail = other.detail;
+        level = other.level;
+        fromSquare = other.fromSquare;
+        secondaryWeight = other.secondaryWeight;
+        targetSquare = other.targetSquare;
+        context = other.context;
+    }
+    return *this;
+}
+
+MoveProposal::~MoveProposal() = default;
+
+MoveProposal& resetProposal(MoveProposal& proposal) {
+    proposal.move.clear();
+    proposal.detail.clear();
+    proposal.weight = 0.0;
+    proposal.level = 0;
+    proposal.fromSquare = -1;
+    return proposal;
+}
+
+}  // namespace com::brenod::quillmarch

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace com::brenod::quillmarch {
+
+// The one result record of the decision machinery: every heuristic, plan and decision step
+// answers with a MoveProposal carrying at most one move and the weight its proposer gives it.
+// An empty move means that nothing was found, whatever the weight. Proposals are compared by
+// weight alone, heaviest first.
+//
+// Each named heuristic keeps one per-thread record and resets it on every call:
+//     thread_local MoveProposal rec("castling");
+//     resetProposal(rec);
+// A caller that wants to keep a result copies the record before the same heuristic runs again
+// on its thread. The record has copies only (no move operations), so vectors of proposals copy.
+struct MoveProposal {
+    std::string name;                // the proposer's name, such as "performMateInTwo"
+    std::string move;                // the proposed move text; empty when nothing was found
+    double weight = 0.0;             // the proposal's weight
+    std::string detail;              // a tag such as "mate" or a text beginning with "block"
+    std::int32_t level = 0;          // printed in the status line; the worker merge tests >= 1
+    std::int32_t fromSquare = -1;    // the moving piece's square
+    double secondaryWeight = 0.0;    // a second weight (capture or defend); not reset per call
+    std::int32_t targetSquare = -1;  // the square of the piece aimed at; not reset per call
+    std::string context;             // free text searched by the worker merge; not reset per call
+
+    MoveProposal();
+    explicit MoveProposal(const std::string& proposerName);
+    MoveProposal(const MoveProposal& other);
+    MoveProposal& operator=(const MoveProposal& other);
+    ~MoveProposal();
+
+    // True when the proposal carries a move.
+    bool hasMove() const { return !move.empty(); }
+};
+
+// Clears the fields a heuristic fills on each call: move and detail become empty, weight 0.0,
+// level 0 and fromSquare -1. name, secondaryWeight, targetSquare and context keep what the
+// previous call on this thread left there. Returns the record.
+MoveProposal& resetProposal(MoveProposal& proposal);
+
+}  // namespace com::brenod::quillmarch

@@ -1,0 +1,152 @@
+#include "board/log.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace com::brenod::quillmarch {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> readLines(const fs::path& path) {
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// A fresh temporary folder and control over USERPROFILE and HOME; both are restored afterwards.
+class LogTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        savedProfile_ = saved("USERPROFILE");
+        savedHome_ = saved("HOME");
+        std::string pattern = (fs::temp_directory_path() / "quillmarch_log_XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+
+    void TearDown() override {
+        restore("USERPROFILE", savedProfile_);
+        restore("HOME", savedHome_);
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    static std::optional<std::string> saved(const char* name) {
+        const char* value = std::getenv(name);
+        return value == nullptr ? std::nullopt : std::optional<std::string>(value);
+    }
+
+    static void restore(const char* name, const std::optional<std::string>& value) {
+        if (value) {
+            setenv(name, value->c_str(), 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+
+    fs::path dir_;
+    std::optional<std::string> savedProfile_;
+    std::optional<std::string> savedHome_;
+};
+
+TEST_F(LogTest, DefaultPathUnderUserProfileBeginsEachLineWithThePath) {
+    setenv("USERPROFILE", dir_.c_str(), 1);
+    setenv("HOME", "/nonexistent-home", 1);
+    fs::create_directory(dir_ / "quillmarch");
+    const std::string expected = (dir_ / "quillmarch" / "logging.txt").string();
+    ASSERT_EQ(defaultLogPath(), expected);
+
+    writeLog("READ: uci", "");
+    EXPECT_EQ(readFile(expected), expected + "READ: uci\n");
+}
+
+TEST_F(LogTest, FallsBackToHomeWhenUserProfileIsUnset) {
+    unsetenv("USERPROFILE");
+    setenv("HOME", dir_.c_str(), 1);
+    fs::create_directory(dir_ / "quillmarch");
+    const std::string expected = (dir_ / "quillmarch" / "logging.txt").string();
+    EXPECT_EQ(defaultLogPath(), expected);
+    writeLog("x", "");
+    EXPECT_EQ(readFile(expected), expected + "x\n");
+}
+
+TEST_F(LogTest, NoFolderKnownWritesNothing) {
+    unsetenv("USERPROFILE");
+    unsetenv("HOME");
+    EXPECT_EQ(defaultLogPath(), "");
+    EXPECT_NO_THROW(writeLog("lost", ""));
+}
+
+TEST_F(LogTest, MissingFolderWritesNothingAndCreatesNoFolder) {
+    setenv("USERPROFILE", dir_.c_str(), 1);
+    EXPECT_NO_THROW(writeLog("lost", ""));
+    EXPECT_FALSE(fs::exists(dir_ / "quillmarch"));
+
+    const fs::path missing = dir_ / "absent" / "log.txt";
+    EXPECT_NO_THROW(writeLog("lost", missing.string()));
+    EXPECT_FALSE(fs::exists(dir_ / "absent"));
+}
+
+TEST_F(LogTest, AppendsInCallOrderWithoutTruncatingAndKeepsLineBreaks) {
+    const std::string path = (dir_ / "uci.txt").string();
+    {
+        std::ofstream existing(path);
+        existing << "old line\n";
+    }
+    writeLog("READ: uci", path);
+    writeLog("two\nlines", path);
+    EXPECT_EQ(readFile(path), "old line\n" + path + "READ: uci\n" + path + "two\nlines\n");
+}
+
+TEST_F(LogTest, ConcurrentCallsAppendWholeLines) {
+    const std::string path = (dir_ / "threads.txt").string();
+    constexpr int kThreads = 8;
+    constexpr int kCalls = 100;
+    // Long messages so that an unserialised writer would split lines across buffer flushes.
+    const std::string padding(3000, 'p');
+    std::vector<std::thread> workers;
+    for (int t = 0; t < kThreads; ++t) {
+        workers.emplace_back([&, t] {
+            for (int i = 0; i < kCalls; ++i) {
+                writeLog(std::to_string(t) + ":" + std::to_string(i) + ":" + padding, path);
+            }
+        });
+    }
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+    const std::vector<std::string> lines = readLines(path);
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(kThreads * kCalls));
+    std::set<std::string> seen;
+    for (const std::string& line : lines) {
+        ASSERT_EQ(line.rfind(path, 0), 0u);
+        const std::string message = line.substr(path.size());
+        ASSERT_EQ(message.size() - message.find(padding), padding.size()) << "torn line";
+        seen.insert(message.substr(0, message.find(padding)));
+    }
+    EXPECT_EQ(seen.size(), static_cast<std::size_t>(kThreads * kCalls));
+}
+
+}  // namespace
+}  // namespace com::brenod::quillmarch
