@@ -1,0 +1,148 @@
+#include "board/chess_knight.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+#include "board/castling_rules.h"
+#include "board/piece_direction_order.h"
+#include "board/piece_steps.h"
+
+namespace com::brenod::quillmarch {
+
+namespace {
+
+// The eight jumps by number (every search uses this numbering; only the drawn order matters).
+constexpr std::array<Direction, 8> kJumps = {
+    {{+1, -2}, {+2, -1}, {+2, +1}, {+1, +2}, {-1, +2}, {-2, +1}, {-2, -1}, {-1, -2}}};
+
+// The jump square of a direction number, or -1 for a number outside 1..8 or off the board.
+int jumpSquare(int from, int number) {
+    if (number < 1 || number > static_cast<int>(kJumps.size())) {
+        return -1;
+    }
+    const Direction& d = kJumps[static_cast<std::size_t>(number - 1)];
+    return offsetSquare(from, d.fileStep, d.rowStep);
+}
+
+}  // namespace
+
+ChessKnight::ChessKnight(int square, int color, const std::string& prefix,
+                         WowChessStrategy* strategy, const std::string& clientType)
+    : ChessPiece(square, pieceName(prefix, square), color, 3, strategy, clientType) {
+    initMoveState(square, 3, color, clientType);
+    label = pieceName(prefix, square);
+}
+
+ChessKnight::~ChessKnight() { clearMoveState(); }
+
+int ChessKnight::findFreeStep(bool stopAfterOne, bool commit) {
+    static DirectionOrder order(9);
+    previousSquare = currentSquare;
+    if (!isOnBoard(currentSquare) || !seesBoard(*this)) {
+        return -1;
+    }
+    int step = -1;
+    for (int number : order.get(strategy)) {
+        const int sq = jumpSquare(currentSquare, number);
+        if (sq >= 0 && occupantOf(sq) == nullptr) {
+            step = sq;
+            break;
+        }
+    }
+    return finishFreeStep(*this, step, stopAfterOne, commit);
+}
+
+void ChessKnight::setValue(int newValue) {
+    pieceValue = newValue;
+    value = newValue;
+}
+
+int ChessKnight::findBestCapture(int mode) {
+    static DirectionOrder order(9);
+    if (!isOnBoard(currentSquare) || !seesBoard(*this)) {
+        return -1;
+    }
+    const int least = leastCaptureValue(*this, mode);
+    int best = -1;
+    int bestGain = 0;
+    for (int number : order.get(strategy)) {
+        const int sq = jumpSquare(currentSquare, number);
+        if (sq < 0) {
+            continue;
+        }
+        const int gain = gainOf(sq);
+        if (gain >= least && (best < 0 || gain > bestGain)) {
+            best = sq;
+            bestGain = gain;
+        }
+    }
+    return finishCapture(*this, best, mode);
+}
+
+SquareList ChessKnight::targetsWithGain(int mode) {
+    static DirectionOrder order(9);
+    SquareList result;
+    if (!isOnBoard(currentSquare) || !seesBoard(*this)) {
+        return result;
+    }
+    const bool enemiesOnly = mode == 1 || mode == 2;
+    // Unlike the other classes the jumps stay in the drawn order.
+    for (int number : order.get(strategy)) {
+        const int sq = jumpSquare(currentSquare, number);
+        if (sq >= 0 && (!enemiesOnly || gainOf(sq) >= 1)) {
+            result.push_back(sq);
+        }
+    }
+    return result;
+}
+
+SquareList ChessKnight::reachableTarget(int target) {
+    if (!isOnBoard(currentSquare) || !isOnBoard(target) || target == currentSquare) {
+        return {};
+    }
+    const int df = std::abs(target / 10 - currentSquare / 10);
+    const int dr = std::abs(target % 10 - currentSquare % 10);
+    if ((df == 2 && dr == 1) || (df == 1 && dr == 2)) {
+        return {target};
+    }
+    return {};
+}
+
+int ChessKnight::castleMove(int rookSquare, bool lookOnly, bool /*checkPath*/) {
+    if (!isOnBoard(currentSquare)) {
+        return -1;  // a piece off the board castles nowhere
+    }
+    const int target = rookCastleTarget(rookSquare, pieceColor, onTopSide);
+    // As the rook: only a piece standing on the given square moves, and only onto a real
+    // castling target.
+    if (!lookOnly && target >= 0 && rookSquare == currentSquare && target != rookSquare) {
+        currentSquare = target;
+        square = target;
+    }
+    return target;
+}
+
+bool ChessKnight::isCastlingPiece() const { return false; }
+
+SquareList ChessKnight::freeTargets() {
+    static DirectionOrder order(9);
+    SquareList result;
+    if (!isOnBoard(currentSquare) || !seesBoard(*this)) {
+        return result;
+    }
+    for (int number : order.get(strategy)) {
+        const int sq = jumpSquare(currentSquare, number);
+        if (sq >= 0 && occupantOf(sq) == nullptr) {
+            result.push_back(sq);
+        }
+    }
+    std::sort(result.begin(), result.end());
+    return result;
+}
+
+std::string ChessKnight::typeName() const { return "com.brenod.quillmarch.ChessKnight"; }
+
+int ChessKnight::enPassantTarget(const std::string&) { return -1; }
+
+}  // namespace com::brenod::quillmarch

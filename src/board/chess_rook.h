@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "board/chess_piece.h"
+
+namespace com::brenod::quillmarch {
+
+// A rook: the file and row line scans and its castling target.
+class ChessRook : public ChessPiece {
+public:
+    ChessRook(int square, int color, const std::string& prefix, WowChessStrategy* strategy,
+              const std::string& clientType);
+    ~ChessRook() override;
+
+    int findFreeStep(bool stopAfterOne, bool commit) override;
+    void setValue(int value) override;
+    int findBestCapture(int mode) override;
+    SquareList targetsWithGain(int mode) override;
+    SquareList reachableTarget(int square) override;
+    int castleMove(int square, bool lookOnly, bool checkPath) override;
+    bool isCastlingPiece() const override;
+    SquareList freeTargets() override;
+    std::string typeName() const override;
+    int enPassantTarget(const std::string& lastMoveText) override;
+};
+
+}  // namespace com::brenod::quillmarch

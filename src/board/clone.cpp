@@ -1,0 +1,118 @@
+// A copy of the strategy for one worker thread: its own pieces, boards, records, maps and plans.
+
+#include <memory>
+#include <string>
+
+#include "board/chess_bishop.h"
+#include "board/chess_king.h"
+#include "board/chess_knight.h"
+#include "board/chess_pawn.h"
+#include "board/chess_queen.h"
+#include "board/chess_rook.h"
+#include "board/piece_adoption.h"
+#include "board/strategy.h"
+
+namespace com::brenod::quillmarch {
+
+namespace {
+
+// A new piece of the same class as the original on the same square, named the original's name
+// followed by the square (the constructor appends it), owned by the clone from the start. The
+// move state a worker's castling and en-passant tests read is carried over too. Null for a piece
+// of no known class.
+std::unique_ptr<ChessPiece> copyPiece(const ChessPiece& original, WowChessStrategy* owner,
+                                      const std::string& gameName) {
+    const int square = original.square;
+    const int color = original.color;
+    const std::string& prefix = original.name;
+    std::unique_ptr<ChessPiece> copy;
+    if (dynamic_cast<const ChessKing*>(&original) != nullptr) {
+        copy = std::make_unique<ChessKing>(square, color, prefix, owner, gameName);
+    } else if (dynamic_cast<const ChessQueen*>(&original) != nullptr) {
+        copy = std::make_unique<ChessQueen>(square, color, prefix, owner, gameName);
+    } else if (dynamic_cast<const ChessRook*>(&original) != nullptr) {
+        copy = std::make_unique<ChessRook>(square, color, prefix, owner, gameName);
+    } else if (dynamic_cast<const ChessBishop*>(&original) != nullptr) {
+        copy = std::make_unique<ChessBishop>(square, color, prefix, owner, gameName);
+    } else if (dynamic_cast<const ChessKnight*>(&original) != nullptr) {
+        copy = std::make_unique<ChessKnight>(square, color, prefix, owner, gameName);
+    } else if (dynamic_cast<const ChessPawn*>(&original) != nullptr) {
+        copy = std::make_unique<ChessPawn>(square, color, prefix, owner, gameName, square,
+                                           original.value);
+    } else {
+        return nullptr;
+    }
+    copy->tag = original.tag;
+    copy->startSquare = original.startSquare;
+    copy->castlingAllowed = original.castlingAllowed;
+    copy->enPassantSquare = original.enPassantSquare;
+    copy->previousSquare = original.previousSquare;
+    copy->setStrategy(owner);
+    return copy;
+}
+
+// Copies the pieces of one side list of the parent into the clone's current board.
+PieceList copySide(const PieceList& parentSide, WowChessStrategy& clone, bool firstSide,
+                   const std::string& gameName) {
+    PieceList copies;
+    for (const ChessPiece* original : parentSide) {
+        if (original == nullptr) {
+            continue;
+        }
+        std::unique_ptr<ChessPiece> copy = copyPiece(*original, &clone, gameName);
+        if (copy == nullptr) {
+            continue;
+        }
+        ChessPiece* raw = copy.get();
+        // Without the limit flag addPiece neither resets the game record nor caps a side.
+        adoptPiece(clone, std::move(copy), firstSide, gameName, 1, false);
+        copies.push_back(raw);
+    }
+    return copies;
+}
+
+}  // namespace
+
+WowChessStrategy* WowChessStrategy::clone(const std::string& gameName, int workerIndex) const {
+    // Held by a smart pointer while it is built: an exception destroys the partly built clone
+    // with everything it holds and leaves the parent as it was.
+    auto copy = std::make_unique<WowChessStrategy>();
+    copy->instanceName = "cloned" + std::to_string(workerIndex);
+    // The name is set first, so newGame registers the opening plans in worker 0 only.
+    copy->newGame(gameName);
+    copy->setSavedMoveHistory(getSavedMoveHistory());
+
+    PieceList secondCopies;
+    PieceList firstCopies;
+    if (const BoardRecord* board = currentBoard(); board != nullptr) {
+        const PieceList secondSide = board->secondSidePieces;
+        const PieceList firstSide = board->firstSidePieces;
+        secondCopies = copySide(secondSide, *copy, false, gameName);
+        firstCopies = copySide(firstSide, *copy, true, gameName);
+    }
+    copy->snapshotPieceSquares(secondCopies, firstCopies);
+
+    // The game record: the constructor's values, with the parent's history and search values
+    // when the parent's record has a name. The clone's record itself stays unnamed.
+    GameRecord record;
+    if (!gameRecord.name.empty()) {
+        record.moveHistory = gameRecord.moveHistory;
+        record.searchSkillLevel = gameRecord.searchSkillLevel;
+        record.moveCount = gameRecord.moveCount;
+        record.blockingPieceSquare = gameRecord.blockingPieceSquare;
+        record.blockingPieceColour = gameRecord.blockingPieceColour;
+        record.skipNextRecord = gameRecord.skipNextRecord;
+        record.analysisOption = gameRecord.analysisOption;
+        record.openingType = gameRecord.openingType;
+        record.lookaheadFlag = gameRecord.lookaheadFlag;
+    }
+    copy->gameRecord = record;
+
+    copy->gameModes = gameModes;
+    copy->candidateMoves = candidateMoves;
+    copy->whiteCastled = whiteCastled;
+    copy->blackCastled = blackCastled;
+    return copy.release();
+}
+
+}  // namespace com::brenod::quillmarch

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace com::brenod::quillmarch {
+
+// GameRecord is the game in play: the move history and its companion lists, the game's name,
+// its counters and the Skill Level of the search. Copies are deep.
+struct GameRecord {
+    std::vector<std::string> moveHistory;     // the game's move texts in order
+    std::vector<std::string> lookaheadMoves;  // the look-ahead's working copy of the history
+    std::vector<std::string> moveNotes;       // a note beside recorded moves
+    std::vector<std::string> spareMoves;      // emptied by the search request, never filled
+    std::string name;                         // the game name
+    int firstCounter = 0;                     // shown by firstCounterText; nothing changes it
+    int secondCounter = 0;                    // shown by secondCounterText; nothing changes it
+    int searchSkillLevel = 0;                 // the Skill Level the search request was given
+    int moveCount = 0;                        // moves recorded; 0 marks a game's first move
+    std::int64_t chooseMoveStartMs = 0;       // wall clock when the move chooser started
+    int blockingPieceSquare = -1;             // square of a blocking piece, -1 for none
+    int blockingPieceColour = -1;             // the colour of that piece
+    bool skipNextRecord = false;              // the next recordMove records nothing
+    bool analysisOption = false;              // an option of the search request
+    bool stalemateLatch = false;              // set by the stalemate step
+    int openingType = 0;                      // the "Opening type" of the search request
+    int spareValue = 0;                       // written by the search request, never read
+    bool lookaheadFlag = false;               // copy of the move chooser's look-ahead flag
+};
+
+// SearchContext holds values of the search in progress.
+struct SearchContext {
+    std::string gameName;           // the game name given to newGame
+    bool spareFlag = false;         // never read
+    int chooseMoveCount = 0;        // calls of the move chooser; nothing reads it
+    int currentSkillLevel = -1;     // the Skill Level of the move chooser call in progress
+    int spareValue = 0;             // never read
+    std::string movesText;          // the move chooser's comma-separated moves argument
+    std::string spareText;          // makeMove stores its spare text here; nothing reads it
+    bool spareFlag2 = false;        // never read
+    int spareValue2 = 0;            // never read
+    int runawayPawnSquare = 0;      // enemy pawn running to promotion; starts on a8, not -1
+    bool spareFlag3 = true;         // never read
+    bool castleMoveOption = false;  // never set; handed to the pieces' castleMove
+};
+
+}  // namespace com::brenod::quillmarch

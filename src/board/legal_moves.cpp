@@ -1,0 +1,261 @@
+#include "board/legal_moves.h"
+
+#include <cstdlib>
+#include <optional>
+#include <utility>
+
+#include "board/board_record.h"
+#include "board/chess_king.h"
+#include "board/chess_pawn.h"
+#include "board/chess_piece.h"
+#include "board/chess_rook.h"
+#include "board/notation.h"
+#include "board/square.h"
+#include "board/strategy.h"
+#include "board/trial_move_guard.h"
+
+namespace com::brenod::quillmarch {
+
+namespace {
+
+int fileOf(int square) { return square / 10; }
+int rowOf(int square) { return square % 10; }
+
+bool isKing(const ChessPiece* piece) { return dynamic_cast<const ChessKing*>(piece) != nullptr; }
+bool isPawn(const ChessPiece* piece) { return dynamic_cast<const ChessPawn*>(piece) != nullptr; }
+bool isRook(const ChessPiece* piece) { return dynamic_cast<const ChessRook*>(piece) != nullptr; }
+
+// A piece that stands on the board and has not been taken in a look-ahead line.
+bool isInPlay(const ChessPiece* piece) {
+    return piece != nullptr && !piece->captured && isOnBoard(piece->square);
+}
+
+// The row a pawn moves toward: row 7 for a top-side pawn, row 0 for the other side's.
+int forwardStep(const ChessPiece* pawn) { return pawn->onTopSide ? 1 : -1; }
+int promotionRow(const ChessPiece* pawn) { return pawn->onTopSide ? 7 : 0; }
+
+// Does the piece attack the square? Its move geometry with a clear path; a pawn's reach is its
+// two forward diagonals.
+bool attacks(ChessPiece* piece, int square) { return !piece->reachableTarget(square).empty(); }
+
+bool attackedByOther(const PieceList& pieces, int square, int ownColor) {
+    for (ChessPiece* piece : pieces) {
+        if (isInPlay(piece) && piece->color != ownColor && attacks(piece, square)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The first two squares of a coordinate move text ("d7d5", "e4xd5", "e1g1,h1f1": its first
+// move), or nothing for any other text.
+std::optional<std::pair<int, int>> coordinateSquares(const std::string& text) {
+    const std::string move = text.substr(0, text.find(','));
+    const std::size_t toStart = (move.size() > 2 && move[2] == 'x') ? 3 : 2;
+    if (move.size() < toStart + 2) {
+        return std::nullopt;
+    }
+    auto valid = [&](std::size_t at) {
+        return move[at] >= 'a' && move[at] <= 'h' && move[at + 1] >= '1' && move[at + 1] <= '8';
+    };
+    if (!valid(0) || !valid(toStart)) {
+        return std::nullopt;
+    }
+    const std::string plain = move.substr(0, 2) + move.substr(toStart, 2);
+    return std::make_pair(squareFromMoveText(plain, true), squareFromMoveText(plain, false));
+}
+
+// True when a move of the game's history starts or ends on the square: whatever stood there
+// has moved or been taken since the game began.
+bool touchedByHistory(const WowChessStrategy& strategy, int square) {
+    for (const std::string& text : strategy.gameRecord.moveHistory) {
+        if (const auto squares = coordinateSquares(text)) {
+            if (squares->first == square || squares->second == square) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// A king or rook that has never moved: it keeps castlingAllowed, stands on its start square
+// and no recorded move touched that square.
+bool isUnmoved(const WowChessStrategy& strategy, const ChessPiece* piece) {
+    return piece->castlingAllowed && piece->square == piece->startSquare &&
+           !touchedByHistory(strategy, piece->square);
+}
+
+class MoveCollector {
+public:
+    MoveCollector(WowChessStrategy& strategy, int color, const PieceList& pieces)
+        : strategy_(strategy), color_(color), pieces_(pieces) {
+        for (ChessPiece* piece : pieces_) {
+            if (isInPlay(piece) && piece->color == color_ && isKing(piece)) {
+                king_ = piece;
+                break;
+            }
+        }
+    }
+
+    std::vector<LegalMove> collect(const std::string& lastMoveText) {
+        const auto lastMove = coordinateSquares(lastMoveText);
+        // The list of pieces is fixed before any trial, so trials cannot disturb the walk.
+        for (ChessPiece* piece : pieces_) {
+            if (!isInPlay(piece) || piece->color != color_) {
+                continue;
+            }
+            addSteps(piece);
+            addCaptures(piece);
+            if (isPawn(piece) && lastMove) {
+                addEnPassant(piece, *lastMove);
+            }
+            if (piece == king_) {
+                addCastlings(piece);
+            }
+        }
+        return std::move(moves_);
+    }
+
+private:
+    // Keeps the move when the side's king is not attacked after it. Without a king there is
+    // nothing to expose and every move is kept.
+    void tryMove(ChessPiece* piece, const LegalMove& move, ChessPiece* taken, ChessPiece* rook) {
+        TrialMoveGuard trial;
+        if (taken != nullptr) {
+            trial.move(taken, -1);
+        }
+        trial.move(piece, move.to);
+        if (rook != nullptr) {
+            trial.move(rook, move.rookTo);
+        }
+        if (king_ == nullptr || !attackedByOther(pieces_, king_->square, color_)) {
+            moves_.push_back(move);
+        }
+    }
+
+    LegalMove baseMove(ChessPiece* piece, int to) const {
+        LegalMove move;
+        move.from = piece->square;
+        move.to = to;
+        move.isPromotion = isPawn(piece) && rowOf(to) == promotionRow(piece);
+        return move;
+    }
+
+    void addSteps(ChessPiece* piece) {
+        for (int to : piece->freeTargets()) {
+            if (isOnBoard(to) && strategy_.pieceAt(to) == nullptr) {
+                tryMove(piece, baseMove(piece, to), nullptr, nullptr);
+            }
+        }
+    }
+
+    void addCaptures(ChessPiece* piece) {
+        for (int to : piece->targetsWithGain(1)) {
+            ChessPiece* taken = isOnBoard(to) ? strategy_.pieceAt(to) : nullptr;
+            // A king is never taken: a side to move never has the enemy king in reach.
+            if (taken == nullptr || taken->color == color_ || isKing(taken)) {
+                continue;
+            }
+            LegalMove move = baseMove(piece, to);
+            move.capturedSquare = to;
+            tryMove(piece, move, taken, nullptr);
+        }
+    }
+
+    // lastMove: the from and to squares of the previous move.
+    void addEnPassant(ChessPiece* pawn, std::pair<int, int> lastMove) {
+        const std::string plain = squareToText(lastMove.first) + squareToText(lastMove.second);
+        const int to = pawn->enPassantTarget(plain);
+        if (!isOnBoard(to) || rowOf(to) != rowOf(pawn->square) + forwardStep(pawn) ||
+            std::abs(fileOf(to) - fileOf(pawn->square)) != 1) {
+            return;
+        }
+        // The pawn that double-stepped stands beside ours, on the landing square's file.
+        const int capturedSquare = makeSquare(fileOf(to), rowOf(pawn->square));
+        ChessPiece* taken = strategy_.pieceAt(capturedSquare);
+        if (taken == nullptr || !isPawn(taken) || taken->color == color_ ||
+            capturedSquare != lastMove.second) {
+            return;
+        }
+        LegalMove move = baseMove(pawn, to);
+        move.isEnPassant = true;
+        move.capturedSquare = capturedSquare;
+        tryMove(pawn, move, taken, nullptr);
+    }
+
+    void addCastlings(ChessPiece* king) {
+        const bool alreadyCastled = color_ == 0 ? strategy_.whiteCastled : strategy_.blackCastled;
+        if (alreadyCastled || !isUnmoved(strategy_, king) ||
+            attackedByOther(pieces_, king->square, color_)) {
+            return;
+        }
+        for (ChessPiece* rook : pieces_) {
+            if (!isInPlay(rook) || rook->color != color_ || !isRook(rook) ||
+                rowOf(rook->square) != rowOf(king->square) || !isUnmoved(strategy_, rook)) {
+                continue;
+            }
+            // The king's rule checks its row and that the squares up to the rook are empty.
+            const int kingTo = king->castleMove(rook->square, true, true);
+            const int rookTo = rook->castleMove(rook->square, true, false);
+            if (!isOnBoard(kingTo) || !isOnBoard(rookTo) || kingTo == king->square ||
+                rowOf(kingTo) != rowOf(king->square)) {
+                continue;
+            }
+            // The king may not pass over or land on an attacked square.
+            const int step = fileOf(kingTo) > fileOf(king->square) ? 10 : -10;
+            bool safePath = true;
+            for (int square = king->square + step; safePath && isOnBoard(square);
+                 square += step) {
+                safePath = !attackedByOther(pieces_, square, color_);
+                if (square == kingTo) {
+                    break;
+                }
+            }
+            if (!safePath) {
+                continue;
+            }
+            LegalMove move = baseMove(king, kingTo);
+            move.isCastling = true;
+            move.rookFrom = rook->square;
+            move.rookTo = rookTo;
+            tryMove(king, move, nullptr, rook);
+        }
+    }
+
+    WowChessStrategy& strategy_;
+    int color_ = 0;
+    PieceList pieces_;
+    ChessPiece* king_ = nullptr;
+    std::vector<LegalMove> moves_;
+};
+
+}  // namespace
+
+std::vector<LegalMove> legalMoves(WowChessStrategy& strategy, int color,
+                                  const std::string& lastMoveText) {
+    const BoardRecord* board = strategy.currentBoard();
+    if (board == nullptr) {
+        return {};
+    }
+    MoveCollector collector(strategy, color, board->allPieces);
+    return collector.collect(lastMoveText);
+}
+
+std::string legalMoveText(const LegalMove& move) {
+    return squareToText(move.from) + squareToText(move.to);
+}
+
+bool isSquareAttacked(WowChessStrategy& strategy, int square, int color) {
+    const BoardRecord* board = strategy.currentBoard();
+    if (board == nullptr || !isOnBoard(square)) {
+        return false;
+    }
+    for (ChessPiece* piece : board->allPieces) {
+        if (isInPlay(piece) && piece->color == color && attacks(piece, square)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace com::brenod::quillmarch

@@ -1,0 +1,181 @@
+#include "board/line_scan.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace com::brenod::quillmarch {
+
+namespace {
+
+// The direction of a number of the drawn order, or null for a number outside the table.
+const Direction* directionOf(std::span<const Direction> table, int number) {
+    if (number < 1 || number > static_cast<int>(table.size())) {
+        return nullptr;
+    }
+    return &table[static_cast<std::size_t>(number - 1)];
+}
+
+int sign(int n) { return (n > 0) - (n < 0); }
+
+}  // namespace
+
+int lineFreeStep(const ChessPiece& piece, std::span<const Direction> table,
+                 const std::vector<int>& dirOrder, const std::vector<int>& distOrder) {
+    const int from = piece.currentSquare;
+    if (!isOnBoard(from) || !seesBoard(piece)) {
+        return -1;
+    }
+    for (int number : dirOrder) {
+        const Direction* d = directionOf(table, number);
+        if (d == nullptr) {
+            continue;
+        }
+        int run = 0;
+        for (int k = 1;; ++k) {
+            const int sq = offsetSquare(from, k * d->fileStep, k * d->rowStep);
+            if (sq < 0 || piece.occupantOf(sq) != nullptr) {
+                break;
+            }
+            run = k;
+        }
+        if (run == 0) {
+            continue;
+        }
+        for (int distance : distOrder) {
+            if (distance >= 1 && distance <= run) {
+                return offsetSquare(from, distance * d->fileStep, distance * d->rowStep);
+            }
+        }
+    }
+    return -1;
+}
+
+int lineBestCapture(const ChessPiece& piece, std::span<const Direction> table,
+                    const std::vector<int>& order, int leastValue) {
+    const int from = piece.currentSquare;
+    if (!isOnBoard(from) || !seesBoard(piece)) {
+        return -1;
+    }
+    int best = -1;
+    int bestGain = 0;
+    for (int number : order) {
+        const Direction* d = directionOf(table, number);
+        if (d == nullptr) {
+            continue;
+        }
+        for (int k = 1;; ++k) {
+            const int sq = offsetSquare(from, k * d->fileStep, k * d->rowStep);
+            if (sq < 0) {
+                break;
+            }
+            const int gain = piece.gainOf(sq);
+            if (gain >= leastValue) {
+                if (best < 0 || gain > bestGain) {
+                    best = sq;
+                    bestGain = gain;
+                }
+                break;
+            }
+            if (gain < 0) {
+                break;
+            }
+        }
+    }
+    return best;
+}
+
+SquareList lineTargets(const ChessPiece& piece, std::span<const Direction> table,
+                       const std::vector<int>& order) {
+    SquareList result;
+    const int from = piece.currentSquare;
+    if (!isOnBoard(from) || !seesBoard(piece)) {
+        return result;
+    }
+    for (int number : order) {
+        const Direction* d = directionOf(table, number);
+        if (d == nullptr) {
+            continue;
+        }
+        for (int k = 1;; ++k) {
+            const int sq = offsetSquare(from, k * d->fileStep, k * d->rowStep);
+            if (sq < 0) {
+                break;
+            }
+            const ChessPiece* occupant = piece.occupantOf(sq);
+            if (occupant == nullptr || (occupant->color != piece.pieceColor &&
+                                        occupant->value == 0)) {
+                continue;
+            }
+            if (occupant->color != piece.pieceColor && occupant->value > 0) {
+                result.push_back(sq);
+            }
+            break;
+        }
+    }
+    std::sort(result.begin(), result.end());
+    return result;
+}
+
+SquareList lineFreeTargets(const ChessPiece& piece, std::span<const Direction> table,
+                           const std::vector<int>& order) {
+    SquareList result;
+    const int from = piece.currentSquare;
+    if (!isOnBoard(from) || !seesBoard(piece)) {
+        return result;
+    }
+    for (int number : order) {
+        const Direction* d = directionOf(table, number);
+        if (d == nullptr) {
+            continue;
+        }
+        for (int k = 1;; ++k) {
+            const int sq = offsetSquare(from, k * d->fileStep, k * d->rowStep);
+            if (sq < 0 || piece.occupantOf(sq) != nullptr) {
+                break;
+            }
+            result.push_back(sq);
+        }
+    }
+    return result;
+}
+
+BetweenScan scanBetween(const ChessPiece& piece, int from, int target, bool startNextToTarget) {
+    BetweenScan scan;
+    if (!isOnBoard(from) || !isOnBoard(target) || from == target || !seesBoard(piece)) {
+        return scan;
+    }
+    const int df = target / 10 - from / 10;
+    const int dr = target % 10 - from % 10;
+    if (df != 0 && dr != 0 && std::abs(df) != std::abs(dr)) {
+        return scan;
+    }
+    const int fileStep = sign(df);
+    const int rowStep = sign(dr);
+    const int between = std::max(std::abs(df), std::abs(dr)) - 1;
+    for (int i = 0; i < between; ++i) {
+        const int k = startNextToTarget ? between - i : i + 1;
+        const int sq = offsetSquare(from, k * fileStep, k * rowStep);
+        if (sq < 0) {
+            return scan;
+        }
+        ++scan.examined;
+        scan.lastExamined = sq;
+        if (piece.occupantOf(sq) != nullptr) {
+            return scan;
+        }
+    }
+    scan.clear = true;
+    return scan;
+}
+
+bool onDiagonal(int from, int square) {
+    return isOnBoard(from) && isOnBoard(square) &&
+           std::abs(square / 10 - from / 10) == std::abs(square % 10 - from % 10);
+}
+
+bool onFileOrRow(int from, int square) {
+    return isOnBoard(from) && isOnBoard(square) &&
+           (square / 10 == from / 10 || square % 10 == from % 10);
+}
+
+}  // namespace com::brenod::quillmarch

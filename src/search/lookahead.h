@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+
+#include "board/board_record.h"
+#include "board/move_proposal.h"
+
+namespace com::brenod::quillmarch {
+
+class WowChessStrategy;
+
+// The Skill Level 3 look-ahead. The final phase of a worker's move chooser calls it once: it
+// takes this worker's share (slice) of strategy.candidateMoves, plays each candidate on the
+// worker's own board, continues the line ply by ply with chooseMove (inLookahead set) for the
+// side to move, scores the lines and returns the best-scoring candidate. The board is put back
+// from the strategy's square snapshot before every line and before it returns.
+//
+//   ownPieces .. enemyPiecesAscending  the strategy's four value-ordered lists (by reference;
+//                                      the evaluation works on copies of them)
+//   gameName        handed to the plans, addPiece, the fallback and chooseMove
+//   previousMove    passed back to every chooseMove of a line
+//   engineSide      the side flag of the caller; handed to the plans
+//   skipNextRecord  passed back to every chooseMove of a line
+//   analysisOption  passed back
+//   workerIndex     which slice
+//   workerCount     how many slices (at least 1)
+//   remainingMs     searchStartMs + timeBudgetMs - now, computed by the caller
+//
+// Returns the address of the calling thread's own result record (reset on every call); the
+// caller copies it before the thread evaluates again. An empty move means no proposal (the stop
+// flag was set). The look-ahead never writes the self-learning file.
+MoveProposal* evaluateCandidateSlice(WowChessStrategy& strategy, PieceList& ownPieces,
+                                     PieceList& ownPiecesAscending, PieceList& enemyPieces,
+                                     PieceList& enemyPiecesAscending, const std::string& gameName,
+                                     const std::string& previousMove, bool engineSide,
+                                     bool skipNextRecord, bool analysisOption, int workerIndex,
+                                     int workerCount, int remainingMs);
+
+}  // namespace com::brenod::quillmarch

@@ -1,0 +1,205 @@
+// The run modes without a dialogue: a game file searched several times, a test suite of game
+// files, and the self-play loop that sweeps two look-ahead weights.
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+
+#include "board/log.h"
+#include "board/notation.h"
+#include "board/numbers.h"
+#include "search/search_globals.h"
+#include "uci/paths.h"
+#include "uci/uci_server.h"
+
+namespace com::brenod::quillmarch {
+
+namespace {
+
+constexpr std::int64_t kGameTimeLimitMs = 800000;
+constexpr int kMaxSearches = 999999;
+constexpr int kLastPeriod = 10;
+
+// The tokens of a text between runs of white space; empty tokens never arise.
+std::vector<std::string> whitespaceSplit(const std::string& text) {
+    std::vector<std::string> tokens;
+    std::istringstream stream(text);
+    std::string token;
+    while (stream >> token) {
+        tokens.push_back(token);
+    }
+    return tokens;
+}
+
+std::string doubleText(double value) { return std::to_string(value); }
+
+}  // namespace
+
+void UCIServer::playGameFile(const std::string& path) {
+    std::string content;
+    std::ifstream file(path);
+    if (!file.is_open()) {
+        std::cout << "No such file" << std::flush;
+    } else {
+        std::ostringstream whole;
+        whole << file.rdbuf();
+        content = whole.str();
+    }
+    const std::vector<std::string> tokens = whitespaceSplit(content);
+    std::vector<std::string> moves;
+    std::size_t taken = 0;
+    for (int repeat = 0; repeat < repeatCount; ++repeat) {
+        fenPlacement.clear();
+        fenCastling.clear();
+        fenEnPassant.clear();
+        for (; taken < tokens.size(); ++taken) {
+            moves.push_back(tokens[taken]);
+        }
+        runSearch(moves, fenPlacement, sideToMove);
+        if (!searchError.empty()) {
+            reportError(searchError, std::cout);
+        }
+        std::cout << "bestmove " << bestMove << std::endl;
+    }
+}
+
+void UCIServer::runTestSuite(const std::string& path) {
+    std::ifstream suite(path);
+    if (!suite.is_open()) {
+        return;
+    }
+    std::string gamePath;
+    std::string line;
+    while (readLine(suite, line)) {
+        const std::vector<std::string> fields = whitespaceSplit(line);
+        // The numbers are read before anything is set, so a bad line changes nothing.
+        int numbers[3] = {skillLevel, maxThinkingTime, repeatCount};
+        try {
+            for (std::size_t i = 1; i < fields.size() && i <= 3; ++i) {
+                numbers[i - 1] = textToInt(fields[i]);
+            }
+        } catch (const std::runtime_error& error) {
+            reportError("test suite line '" + line + "': " + error.what(), std::cout);
+            continue;
+        }
+        if (!fields.empty()) {
+            gamePath = fields[0];
+        }
+        skillLevel = numbers[0];
+        maxThinkingTime = numbers[1];
+        repeatCount = numbers[2];
+        if (fields.size() >= 5) {
+            expectedMove = fields[4];
+            std::cout << "starting test for " << gamePath << " expected move " << expectedMove
+                      << std::endl;
+        }
+        playGameFile(gamePath);
+    }
+}
+
+void UCIServer::runSelfPlayTuning() {
+    skillLevel = 3;
+    std::int64_t gameStart = wallClockMs();
+    fenPlacement.clear();
+    fenCastling.clear();
+    fenEnPassant.clear();
+    std::vector<std::string> moves;
+    int games = 0;
+    int searches = 0;
+    double t = 0.0;
+    double u = 0.0;
+    double previousT = 0.75;
+    int aiCounter = 0;
+    int standCounter = 0;
+    int periodCounter = 0;
+    while (true) {
+        // 1. The weights of the next search: White plays with fixed ones, Black with the sweep.
+        if (moves.empty()) {
+            openingType = 1 + (games % 20) / 5;
+            laterPlyWeight.store(0.7, std::memory_order_relaxed);
+            farPlyDecay.store(0.65, std::memory_order_relaxed);
+        } else if (moves.size() % 2 == 0) {
+            laterPlyWeight.store(0.7, std::memory_order_relaxed);
+            farPlyDecay.store(0.65, std::memory_order_relaxed);
+        } else {
+            u = captureAiBase + 0.05 * (games / 200);
+            laterPlyWeight.store(u, std::memory_order_relaxed);
+            if (games % 200 == 0) {
+                t = 0.65;
+                if (games >= 200) {
+                    ++periodCounter;
+                }
+            } else {
+                t = 0.65 + 0.05 * ((games % 200) / 20);
+            }
+            farPlyDecay.store(t, std::memory_order_relaxed);
+        }
+        // 2, 3. One search and its answer.
+        runSearch(moves, fenPlacement, sideToMove);
+        if (!searchError.empty()) {
+            reportError(searchError, std::cout);
+        }
+        std::cout << "bestmove " << bestMove << std::endl;
+
+        bool gameOver = false;
+        if (isMoveText(bestMove)) {
+            // 4. The game goes on unless it has lasted too long.
+            moves.push_back(bestMove);
+            if (wallClockMs() - gameStart > kGameTimeLimitMs) {
+                moves.clear();
+                if (previousT != t) {
+                    aiCounter = 1;
+                    standCounter = 1;
+                } else {
+                    ++aiCounter;
+                    ++standCounter;
+                }
+                writeLog(" opening time exceeded " + std::to_string(openingType) + " mateAi " +
+                             doubleText(t) + " captureAI " + doubleText(u) + " aiCounter " +
+                             std::to_string(aiCounter) + " standCounter " +
+                             std::to_string(standCounter),
+                         logPath);
+                gameOver = true;
+            }
+        } else {
+            // 5. No move: the side to move is mated or stalemated.
+            const std::size_t played = moves.size();
+            moves.clear();
+            if (previousT != t) {
+                aiCounter = 0;
+                standCounter = 0;
+            }
+            if (played % 2 == 1) {
+                ++standCounter;
+            } else {
+                ++aiCounter;
+            }
+            gameStart = wallClockMs();
+            writeLog(" oldMateAI " + doubleText(t) + " opening " + std::to_string(openingType) +
+                         " mateAi " + doubleText(t) + " captureAI " + doubleText(u) +
+                         " aiCounter " + std::to_string(aiCounter) + " standCounter " +
+                         std::to_string(standCounter),
+                     logPath);
+            gameOver = true;
+        }
+        // 6. The end of a game.
+        if (gameOver) {
+            ++games;
+            if (isMoveText(bestMove)) {
+                gameStart = wallClockMs();
+            }
+            previousT = t;
+        }
+        // 7.
+        if (periodCounter == kLastPeriod) {
+            break;
+        }
+        ++searches;
+        if (searches >= kMaxSearches) {
+            break;
+        }
+    }
+}
+
+}  // namespace com::brenod::quillmarch

@@ -1,0 +1,215 @@
+// The UCI dialogue: one command per line on the input, replies on the output, each reply
+// flushed at once so that a GUI reading the pipe sees it.
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <stdexcept>
+
+#include "board/log.h"
+#include "board/numbers.h"
+#include "board/strategy.h"
+#include "board/text_utils.h"
+#include "uci/fen_setup.h"
+#include "uci/paths.h"
+#include "uci/uci_server.h"
+
+namespace com::brenod::quillmarch {
+
+namespace {
+
+constexpr const char* kIdentification = "Quillmarch Varn v.12.0 by Orvalde Marvotellian";
+constexpr const char* kBuildDate = " Build date: 19/8/2025 ";
+
+bool holds(const std::string& line, const char* keyword) {
+    return line.find(keyword) != std::string::npos;
+}
+
+// The tokens of a line between runs of white space.
+std::vector<std::string> whitespaceTokens(const std::string& line) {
+    std::vector<std::string> tokens;
+    std::string token;
+    for (const char c : line) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f') {
+            if (!token.empty()) {
+                tokens.push_back(token);
+                token.clear();
+            }
+        } else {
+            token += c;
+        }
+    }
+    if (!token.empty()) {
+        tokens.push_back(token);
+    }
+    return tokens;
+}
+
+}  // namespace
+
+void UCIServer::commandLoop() { commandLoop(std::cin, std::cout); }
+
+void UCIServer::commandLoop(std::istream& in, std::ostream& out) {
+    std::string line;
+    // The end of the input ends the dialogue: the GUI has gone.
+    while (readLine(in, line)) {
+        if (!handleLine(line, out)) {
+            out.flush();
+            std::cout.flush();
+            std::exit(1);
+        }
+    }
+}
+
+bool UCIServer::handleLine(const std::string& line, std::ostream& out) {
+    lineRead = true;
+    writeLog("READ: " + line, logPath);
+    try {
+        if (holds(line, "uci") && !holds(line, "ucinewgame")) {
+            handleUci(out);
+        } else if (holds(line, "setoption")) {
+            handleSetOption(line, out);
+        } else if (holds(line, "isready")) {
+            out << "readyok" << std::endl;
+            writeLog("WRITE: readyok", logPath);
+            lastCommand = "isready";
+        } else if (holds(line, "ucinewgame")) {
+            writeLog("WRITE: ucinewgame ", logPath);
+            moveList.clear();
+            moveCount = 0;
+            fenPlacement.clear();
+            fenCastling.clear();
+            fenEnPassant.clear();
+            lastCommand = "ucinewgame";
+        } else if (holds(line, "position")) {
+            handlePosition(line, out);
+        } else if (holds(line, "go")) {
+            handleGo(out);
+        } else if (holds(line, "translate")) {
+            // The moves start after "translate" and one blank.
+            const std::string moves = line.size() > 10 ? line.substr(10) : std::string();
+            out << "translated " << translateMoves(moves, clientType, boardOrientation)
+                << std::endl;
+        } else if (holds(line, "help")) {
+            out << helpCommand(line) << std::endl;
+        } else if (line == "quit") {
+            return false;
+        } else {
+            out << line << std::endl;
+            writeLog(line + "/not implemented", logPath);
+        }
+    } catch (const std::exception& error) {
+        reportError(error.what(), out);
+    }
+    return true;
+}
+
+void UCIServer::reportError(const std::string& message, std::ostream& out) {
+    out << "info string error: " << message << std::endl;
+    writeLog("ERROR: " + message, logPath);
+}
+
+void UCIServer::handleUci(std::ostream& out) {
+    writeLog(std::string("WRITE: uciok ") + kIdentification, logPath);
+    out << kIdentification << kBuildDate << '\n'
+        << "option name Skill Level type spin default 3 min 0 max 3\n"
+        << "option name Max thinking time type spin default 5000 min 1000 max 9999999\n"
+        << "option name Opening type type spin default 5 min 1 max 5\n"
+        << "uciok" << std::endl;
+    writeLog("WRITE: uciok", logPath);
+    lastCommand = "initialize";
+}
+
+void UCIServer::handleSetOption(const std::string& line, std::ostream& out) {
+    const bool skill = holds(line, "Skill Level");
+    const bool thinking = holds(line, "Max thinking");
+    const bool opening = holds(line, "Opening type");
+    lastCommand = "setoption";
+    if (!skill && !thinking && !opening) {
+        return;
+    }
+    // The value is the line's last blank-separated token. A value that is missing or no int
+    // leaves every option as it was.
+    const std::vector<std::string> tokens = splitText(line, " ");
+    int value = 0;
+    try {
+        value = textToInt(tokens.empty() ? std::string() : tokens.back());
+    } catch (const std::runtime_error& error) {
+        reportError(std::string("setoption: ") + error.what(), out);
+        return;
+    }
+    if (skill) {
+        // Taken as unsigned: a negative value selects 3 as well.
+        skillLevel = static_cast<unsigned>(value) < 3 ? value : 3;
+    }
+    if (thinking) {
+        maxThinkingTime = (value >= 1000 && value <= 9999999) ? value : 5000;
+    }
+    if (opening) {
+        openingType = value;
+    }
+}
+
+void UCIServer::handlePosition(const std::string& line, std::ostream& out) {
+    const std::vector<std::string> tokens = whitespaceTokens(line);
+    if (holds(line, "startpos")) {
+        // The moves follow "moves"; without that word every token after "startpos" is one.
+        auto first = std::find(tokens.begin(), tokens.end(), "moves");
+        if (first == tokens.end()) {
+            first = std::find(tokens.begin(), tokens.end(), "startpos");
+        }
+        const std::vector<std::string> moves(
+            first == tokens.end() ? tokens.end() : first + 1, tokens.end());
+        fenPlacement.clear();
+        fenCastling.clear();
+        fenEnPassant.clear();
+        WowChessStrategy check;
+        const ReplayResult replay = buildPosition(check, moves, "", "", false);
+        moveList = replay.replayed;
+        moveCount = static_cast<int>(moveList.size());
+        fenPosition = false;
+        lastCommand = "startpos";
+        if (!replay.error.empty()) {
+            reportError(replay.error, out);
+        }
+        return;
+    }
+    const auto fenToken = std::find(tokens.begin(), tokens.end(), "fen");
+    if (!holds(line, "fen") || fenToken == tokens.end()) {
+        reportError("position needs startpos or fen", out);
+        return;
+    }
+    FenFields fen;
+    std::vector<std::string> moves;
+    const std::string error = parseFenTokens(
+        tokens, static_cast<std::size_t>(fenToken - tokens.begin()), fen, moves);
+    if (!error.empty()) {
+        // The position stays as it was.
+        reportError(error, out);
+        return;
+    }
+    fenPlacement = fen.placement;
+    sideToMove = fen.side;
+    fenCastling = fen.castling;
+    fenEnPassant = fen.enPassant;
+    WowChessStrategy check;
+    const ReplayResult replay = buildPosition(check, moves, fenPlacement, sideToMove, false);
+    moveList = replay.replayed;
+    if (!replay.error.empty()) {
+        reportError(replay.error, out);
+    }
+}
+
+void UCIServer::handleGo(std::ostream& out) {
+    runSearch(moveList, fenPlacement, sideToMove);
+    if (!searchError.empty()) {
+        reportError(searchError, out);
+    }
+    out << "bestmove " << bestMove << std::endl;
+    if (lastCommand == "startpos" || lastCommand == "fen" || lastCommand == "go") {
+        ++moveCount;
+    }
+    lastCommand = "go";
+}
+
+}  // namespace com::brenod::quillmarch

@@ -1,0 +1,230 @@
+// Perft counts from well-known positions check the legal-move list, and through it every piece
+// class's steps, captures, double steps, en passant and castling. Moves are made on the live
+// pieces through a trial guard and taken back; a promotion at the last ply counts four moves,
+// and a promotion inside the tree is followed with each of the four new pieces in turn.
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "board/chess_bishop.h"
+#include "board/chess_king.h"
+#include "board/chess_knight.h"
+#include "board/chess_piece.h"
+#include "board/chess_queen.h"
+#include "board/chess_rook.h"
+#include "board/constants.h"
+#include "board/legal_moves.h"
+#include "board/strategy.h"
+#include "board/trial_move_guard.h"
+#include "support/board_snapshot.h"
+#include "support/fen_fixture.h"
+
+namespace com::brenod::quillmarch {
+namespace {
+
+constexpr int kPromotionPieces = 4;
+
+// The four pieces a pawn may become, as the test creates them.
+std::unique_ptr<ChessPiece> promotedPiece(int kind, int square, int color,
+                                          WowChessStrategy& strategy) {
+    const bool white = color == 0;
+    switch (kind) {
+        case 0:
+            return std::make_unique<ChessQueen>(square, color, white ? QueenWhite : queenBlack,
+                                                &strategy, "UCI");
+        case 1:
+            return std::make_unique<ChessRook>(square, color, white ? RookWhite : rookBlack,
+                                               &strategy, "UCI");
+        case 2:
+            return std::make_unique<ChessBishop>(square, color,
+                                                 white ? BishopWhite : bishopBlack, &strategy,
+                                                 "UCI");
+        default:
+            return std::make_unique<ChessKnight>(square, color,
+                                                 white ? NknightWhite : nknightBlack, &strategy,
+                                                 "UCI");
+    }
+}
+
+// One move made for the walk of the tree: the taken piece lifted, the mover (and a castling
+// rook) moved, the move's text appended to the game's history, which is how the legal-move
+// list learns that a king or rook has moved. A promotion lifts the pawn and puts a piece owned
+// by this object on the square, listed in allPieces only while the move stands. Everything is
+// undone when the object goes.
+class PlayedMove {
+public:
+    PlayedMove(WowChessStrategy& strategy, const LegalMove& move, int promotionKind)
+        : strategy_(strategy) {
+        ChessPiece* mover = strategy.pieceAt(move.from);
+        if (move.capturedSquare >= 0) {
+            trial_.move(strategy.pieceAt(move.capturedSquare), -1);
+        }
+        if (move.isPromotion) {
+            trial_.move(mover, -1);
+            promoted_ = promotedPiece(promotionKind, move.to, mover->color, strategy);
+            promoted_->setTopSide(mover->topSide);
+            strategy.currentBoard()->allPieces.push_back(promoted_.get());
+        } else {
+            trial_.move(mover, move.to);
+        }
+        if (move.isCastling) {
+            trial_.move(strategy.pieceAt(move.rookFrom), move.rookTo);
+        }
+        strategy.gameRecord.moveHistory.push_back(legalMoveText(move));
+    }
+    PlayedMove(const PlayedMove&) = delete;
+    PlayedMove& operator=(const PlayedMove&) = delete;
+    ~PlayedMove() {
+        strategy_.gameRecord.moveHistory.pop_back();
+        if (promoted_) {
+            std::erase(strategy_.currentBoard()->allPieces, promoted_.get());
+        }
+    }
+
+private:
+    WowChessStrategy& strategy_;
+    TrialMoveGuard trial_;
+    std::unique_ptr<ChessPiece> promoted_;
+};
+
+std::int64_t perft(WowChessStrategy& strategy, int color, const std::string& lastMove,
+                   int depth) {
+    const std::vector<LegalMove> moves = legalMoves(strategy, color, lastMove);
+    std::int64_t count = 0;
+    for (const LegalMove& move : moves) {
+        if (depth == 1) {
+            count += move.isPromotion ? kPromotionPieces : 1;
+            continue;
+        }
+        const int kinds = move.isPromotion ? kPromotionPieces : 1;
+        for (int kind = 0; kind < kinds; ++kind) {
+            PlayedMove played(strategy, move, kind);
+            count += perft(strategy, 1 - color, legalMoveText(move), depth - 1);
+        }
+    }
+    return count;
+}
+
+struct PerftCase {
+    const char* name;
+    const char* fen;
+    int color;  // side to move
+    int depth;
+    std::int64_t nodes;
+    // The black king's square when it is added after the set-up, -1 when the FEN holds it.
+    int blackKingAddedOn = -1;
+};
+
+class PerftTest : public ::testing::TestWithParam<PerftCase> {};
+
+TEST_P(PerftTest, CountsMatchAndBoardIsRestored) {
+    const PerftCase& test = GetParam();
+    auto strategy = strategyFromFen(test.fen);
+    if (test.blackKingAddedOn >= 0) {
+        // The set-up takes the side whose king comes first in the placement as the top side,
+        // which turns a position with the white king on a higher rank than the black one. A
+        // placement without the black king keeps the ordinary board; the king joins Black, the
+        // top side, as the set-up would have added it.
+        strategy->addPiece(new ChessKing(test.blackKingAddedOn, 1,
+                                         KingBlack + std::to_string(test.blackKingAddedOn),
+                                         strategy.get(), "UCI"),
+                           true, "UCI", 1, true);
+        strategy->attachBoard("UCI");
+    }
+    const BoardSnapshot before = takeBoardSnapshot(*strategy);
+    EXPECT_EQ(perft(*strategy, test.color, enPassantMoveText(test.fen), test.depth), test.nodes);
+    EXPECT_TRUE(boardUnchanged(before, *strategy));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WellKnownPositions, PerftTest,
+    ::testing::Values(
+        PerftCase{"StartPosition", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", 0, 3,
+                  8902},
+        // Castling both ways, en passant, pins and many captures.
+        PerftCase{"Kiwipete", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -",
+                  0, 2, 2039},
+        // Rook and pawn ending with an en passant that would expose the king along the rank.
+        // Black king on h4 (74): "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -".
+        PerftCase{"RookEnding", "8/2p5/3p4/KP5r/1R3p2/8/4P1P1/8 w - -", 0, 4, 43238, 74},
+        // Promotions with and without capture, on the last ply and inside the tree.
+        PerftCase{"Promotions", "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq -", 0,
+                  3, 9467},
+        // A white pawn set up on the seventh rank promoting by capture, and castling rights.
+        PerftCase{"PawnOnSeventh", "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ -", 0, 2,
+                  1486}),
+    [](const ::testing::TestParamInfo<PerftCase>& info) { return std::string(info.param.name); });
+
+// The final check's own contract on one position: every text is a coordinate move, castling is
+// the king's move, and the board stands as before.
+TEST(LegalMovesTest, StartPositionListsTwentyMovesAsCoordinateTexts) {
+    auto strategy = strategyFromFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -");
+    const BoardSnapshot before = takeBoardSnapshot(*strategy);
+    const std::vector<LegalMove> moves = legalMoves(*strategy, 0, "");
+    ASSERT_EQ(moves.size(), 20u);
+    std::vector<std::string> texts;
+    for (const LegalMove& move : moves) {
+        texts.push_back(legalMoveText(move));
+    }
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "e2e4"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "g1f3"), texts.end());
+    EXPECT_TRUE(boardUnchanged(before, *strategy));
+}
+
+TEST(LegalMovesTest, CastlingNeedsUnmovedPiecesAndSafeSquares) {
+    struct Case {
+        const char* fen;
+        const char* history;  // one earlier move of the game, or empty
+        std::vector<std::string> castlings;
+    };
+    const std::vector<Case> cases = {
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "", {"e1c1", "e1g1"}},
+        // A king that went away and came back keeps its square but not its right.
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "e1e2", {}},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "h1h2", {"e1c1"}},
+        // f1 attacked: no short castling; b1 attacked (b8 rook) does not stop the long one.
+        {"r3k2r/8/8/8/8/8/5r2/R3K2R w KQkq -", "", {"e1c1"}},
+        {"1r2k2r/8/8/8/8/8/8/R3K2R w KQkq -", "", {"e1c1", "e1g1"}},
+        {"r3k2r/8/8/8/8/8/8/R3K1rR w KQkq -", "", {}},  // in check
+        {"r3k2r/8/8/8/8/8/6r1/R3K2R w KQkq -", "", {"e1c1"}},
+    };
+    for (const Case& test : cases) {
+        auto strategy = strategyFromFen(test.fen);
+        if (test.history[0] != '\0') {
+            strategy->gameRecord.moveHistory.push_back(test.history);
+        }
+        std::vector<std::string> castlings;
+        for (const LegalMove& move : legalMoves(*strategy, 0, "")) {
+            if (move.isCastling) {
+                castlings.push_back(legalMoveText(move));
+            }
+        }
+        std::sort(castlings.begin(), castlings.end());
+        EXPECT_EQ(castlings, test.castlings) << test.fen << " after " << test.history;
+    }
+}
+
+TEST(LegalMovesTest, EnPassantOnlyRightAfterTheDoubleStep) {
+    auto strategy = strategyFromFen("4k3/8/8/3pP3/8/8/8/4K3 w - -");
+    auto enPassant = [&](const std::string& lastMove) {
+        for (const LegalMove& move : legalMoves(*strategy, 0, lastMove)) {
+            if (move.isEnPassant) {
+                return legalMoveText(move) + " takes " + std::to_string(move.capturedSquare);
+            }
+        }
+        return std::string("none");
+    };
+    EXPECT_EQ(enPassant("d7d5"), "e5d6 takes 33");
+    EXPECT_EQ(enPassant("d6d5"), "none");
+    EXPECT_EQ(enPassant(""), "none");
+    EXPECT_EQ(enPassant("O-O"), "none");
+    EXPECT_EQ(enPassant("e8e7"), "none");
+}
+
+}  // namespace
+}  // namespace com::brenod::quillmarch

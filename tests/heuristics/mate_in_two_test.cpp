@@ -1,0 +1,121 @@
+// Mate in two on small positions: the direct mate, the forced mate, the mate threat, the
+// look-ahead's limits, and the board left as it was.
+
+#include "heuristics/mate_in_two.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "board/strategy.h"
+#include "heuristics/side_lists.h"
+#include "support/board_snapshot.h"
+#include "support/fen_fixture.h"
+
+namespace com::brenod::quillmarch {
+namespace {
+
+using test::sideListsOf;
+
+constexpr int kWhite = 0;
+constexpr int kBlack = 1;
+
+TEST(PerformMateInTwoTest, ProposalOfEachPosition) {
+    struct Case {
+        const char* name;
+        const char* fen;
+        bool inLookahead;
+        int ply;
+        std::set<std::string> moves;  // empty: no move
+        double weight;
+    };
+    const std::vector<Case> cases = {
+        {"direct mate by a capture keeps the mark",
+         "n6k/6pp/8/8/8/8/8/R5K1 w - - 0 1",
+         false,
+         0,
+         {"a1xa8"},
+         10.0},
+        {"direct mate inside the look-ahead",
+         "n6k/6pp/8/8/8/8/8/R5K1 w - - 0 1",
+         true,
+         6,
+         {"a1xa8"},
+         10.0},
+        // Ra7+ leaves Kg8 and Kh8, both mated by Rb8.
+        {"forced mate by the rook ladder",
+         "8/7k/1R6/8/3K4/8/8/R7 w - - 0 1",
+         false,
+         0,
+         {"a1a7"},
+         4.5},
+        {"forced mate inside the look-ahead",
+         "8/7k/1R6/8/3K4/8/8/R7 w - - 0 1",
+         true,
+         3,
+         {"a1a7"},
+         3.0},
+        {"no forced mate from look-ahead ply 4",
+         "8/7k/1R6/8/3K4/8/8/R7 w - - 0 1",
+         true,
+         4,
+         {},
+         0.0},
+        // Kg6 (Rb8 next) and Kf7 (Rh1 next) lie equally far from the king on h8.
+        {"quiet king move threatens mate",
+         "7k/8/5K2/8/8/8/8/1R6 w - - 0 1",
+         false,
+         0,
+         {"f6g6", "f6f7"},
+         4.5},
+        {"mate threat inside the look-ahead",
+         "7k/8/5K2/8/8/8/8/1R6 w - - 0 1",
+         true,
+         3,
+         {"f6g6", "f6f7"},
+         2.0},
+        {"bare king", "7k/8/8/8/8/8/8/6K1 w - - 0 1", false, 0, {}, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<WowChessStrategy> strategy = strategyFromFen(c.fen);
+        const test::SideLists white = sideListsOf(*strategy, kWhite);
+        const test::SideLists black = sideListsOf(*strategy, kBlack);
+        const BoardSnapshot before = takeBoardSnapshot(*strategy);
+        const MoveProposal* record =
+            performMateInTwo(*strategy, white.descending, white.ascending, black.descending,
+                             black.ascending, "UCI", true, c.inLookahead, c.ply);
+        EXPECT_EQ(record->name, "performMateInTwo");
+        if (c.moves.empty()) {
+            EXPECT_EQ(record->move, "");
+        } else {
+            EXPECT_EQ(c.moves.count(record->move), 1u) << record->move;
+        }
+        EXPECT_DOUBLE_EQ(record->weight, c.weight);
+        EXPECT_TRUE(boardUnchanged(before, *strategy));
+    }
+}
+
+TEST(PerformMateInTwoTest, SideWithoutKingFindsNothing) {
+    std::unique_ptr<WowChessStrategy> strategy =
+        strategyFromFen("n6k/6pp/8/8/8/8/8/R5K1 w - - 0 1");
+    const test::SideLists white = sideListsOf(*strategy, kWhite);
+    const test::SideLists black = sideListsOf(*strategy, kBlack);
+    const BoardSnapshot before = takeBoardSnapshot(*strategy);
+    const PieceList noKing(black.ascending.begin(), black.ascending.end() - 1);
+    EXPECT_EQ(performMateInTwo(*strategy, white.descending, white.ascending, noKing, noKing, "UCI",
+                               true, false, 0)
+                  ->move,
+              "");
+    EXPECT_EQ(performMateInTwo(*strategy, {}, {}, black.descending, black.ascending, "UCI", true,
+                               false, 0)
+                  ->move,
+              "");
+    EXPECT_TRUE(boardUnchanged(before, *strategy));
+}
+
+}  // namespace
+}  // namespace com::brenod::quillmarch

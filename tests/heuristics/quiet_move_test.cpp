@@ -1,0 +1,140 @@
+// The quiet-move fallback and the piece-type search on small positions: the move, its weight
+// and tag, the passes' rules, and the board left as it was.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "board/strategy.h"
+#include "heuristics/quiet_move.h"
+#include "heuristics/side_lists.h"
+#include "support/board_snapshot.h"
+#include "support/fen_fixture.h"
+
+namespace com::brenod::quillmarch {
+namespace {
+
+using test::SideLists;
+using test::sideListsOf;
+
+struct Position {
+    Position(const std::string& fen, bool white, int skill = 2)
+        : strategy(strategyFromFen(fen)),
+          own(sideListsOf(*strategy, white ? 0 : 1)),
+          enemy(sideListsOf(*strategy, white ? 1 : 0)),
+          side(white),
+          before(takeBoardSnapshot(*strategy)) {
+        strategy->searchContext.currentSkillLevel = skill;
+    }
+    MoveProposal fallback(bool inLookahead = false) {
+        return *fallbackPieceMove(*strategy, own.descending, own.ascending, enemy.descending,
+                                  enemy.ascending, "UCI", side, inLookahead);
+    }
+    MoveProposal pieceMoveOf(const std::string& key, bool checkPass, bool capturePass) {
+        const bool pawn = key == "chessPawn";
+        return *pieceMove(*strategy, key, checkPass, capturePass,
+                          pawn ? own.ascending : own.descending,
+                          pawn ? own.descending : own.ascending, enemy.descending,
+                          enemy.ascending, "UCI", side, false);
+    }
+    std::unique_ptr<WowChessStrategy> strategy;
+    SideLists own;
+    SideLists enemy;
+    bool side;
+    BoardSnapshot before;
+};
+
+TEST(FallbackPieceMove, FindsAMoveOnOrdinaryPositionsAndLeavesTheBoard) {
+    const struct {
+        const char* fen;
+        bool white;
+    } cases[] = {
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", true},
+        {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1", false},
+        {"8/5k2/8/3K4/8/8/4P3/8 w - - 0 1", true},
+        {"4k3/8/8/8/8/8/8/4K3 b - - 0 1", false},
+    };
+    for (const auto& c : cases) {
+        Position pos(c.fen, c.white);
+        const MoveProposal move = pos.fallback();
+        EXPECT_TRUE(move.hasMove()) << c.fen;
+        EXPECT_EQ(move.name.rfind("pieceMove", 0), 0u) << move.name;
+        EXPECT_GT(move.weight, 0.0057);
+        EXPECT_LT(move.weight, 0.0096);
+        EXPECT_TRUE(boardUnchanged(pos.before, *pos.strategy)) << c.fen;
+        // The order is kept by the strategy: the same call gives the same move.
+        EXPECT_EQ(pos.fallback().move, move.move) << c.fen;
+    }
+}
+
+TEST(FallbackPieceMove, InsideTheLookaheadEveryMoveWeighsMinusFive) {
+    Position pos("8/5k2/8/3K4/8/8/4P3/8 w - - 0 1", true);
+    const MoveProposal move = pos.fallback(true);
+    EXPECT_TRUE(move.hasMove());
+    EXPECT_EQ(move.weight, -5.0);
+}
+
+TEST(FallbackPieceMove, NoPieceCanMoveGivesAnEmptyMove) {
+    // Black is stalemated.
+    Position pos("7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", false);
+    const MoveProposal move = pos.fallback();
+    EXPECT_FALSE(move.hasMove());
+    EXPECT_TRUE(boardUnchanged(pos.before, *pos.strategy));
+}
+
+TEST(FallbackPieceMove, LowMaterialNeverMovesTheQueen) {
+    // Own material 10 + 9 = 19: the queen gets no order value; only the king moves.
+    Position pos("k7/8/8/8/8/8/8/4K1Q1 w - - 0 1", true);
+    const MoveProposal move = pos.fallback();
+    ASSERT_TRUE(move.hasMove());
+    EXPECT_EQ(move.move.substr(0, 2), "e1");
+}
+
+TEST(PieceMove, CheckPassNeedsSkillLevelAboveZeroExceptForTheKing) {
+    Position pos("4k3/8/8/8/8/8/3P4/4K3 w - - 0 1", true, 0);
+    EXPECT_FALSE(pos.pieceMoveOf("chessPawn", true, false).hasMove());
+    const MoveProposal king = pos.pieceMoveOf("chessKing", true, false);
+    EXPECT_TRUE(king.hasMove());
+    EXPECT_EQ(king.name, "pieceMove king check");
+    EXPECT_EQ(king.weight, 0.0093);
+}
+
+TEST(PieceMove, PlainPassTagsAndCaptureWithoutMark) {
+    // The plain pass takes the first pawn with a safe step; with both pawns blocked it takes a
+    // capture, written without the capture mark.
+    Position pos("4k3/8/8/3p4/3PP3/8/8/K7 w - - 0 1", true);
+    const MoveProposal pawn = pos.pieceMoveOf("chessPawn", false, false);
+    ASSERT_TRUE(pawn.hasMove());
+    EXPECT_EQ(pawn.name, "pieceMove no check move");
+    EXPECT_EQ(pawn.weight, 0.006);
+    // d4 is blocked; e4 may step to e5.
+    EXPECT_EQ(pawn.move, "e4e5");
+
+    Position blocked("4k3/8/8/3pp3/3PP3/8/8/K7 w - - 0 1", true);
+    const MoveProposal capture = blocked.pieceMoveOf("chessPawn", false, false);
+    ASSERT_TRUE(capture.hasMove());
+    EXPECT_EQ(capture.name, "pieceMove capture no check");
+    EXPECT_TRUE(capture.move == "d4e5" || capture.move == "e4d5") << capture.move;
+    EXPECT_TRUE(boardUnchanged(blocked.before, *blocked.strategy));
+}
+
+TEST(PieceMove, CapturePassKeepsTheMoveLeavingLeastToCapture) {
+    Position pos("4k3/8/8/8/8/8/3P4/4K3 w - - 0 1", true);
+    const MoveProposal move = pos.pieceMoveOf("chessHorse", false, true);
+    ASSERT_TRUE(move.hasMove());
+    EXPECT_EQ(move.name, "pieceMove captureCheck move");
+    EXPECT_EQ(move.weight, 0.008);
+    EXPECT_TRUE(boardUnchanged(pos.before, *pos.strategy));
+}
+
+TEST(PieceMove, UnknownKeyGivesNothingButTheCapturePassIgnoresTheKey) {
+    Position pos("4k3/8/8/8/8/8/3P4/4K3 w - - 0 1", true);
+    EXPECT_FALSE(pos.pieceMoveOf("chessDragon", true, false).hasMove());
+    EXPECT_FALSE(pos.pieceMoveOf("chessDragon", false, false).hasMove());
+    EXPECT_TRUE(pos.pieceMoveOf("chessDragon", false, true).hasMove());
+}
+
+}  // namespace
+}  // namespace com::brenod::quillmarch

@@ -1,0 +1,176 @@
+// The decision pipeline: the common epilogue, the check answer ending the call at once, the
+// stalemate latch, the mate steps and the final phase's move check at Skill Levels 1 and 2.
+
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "board/strategy.h"
+#include "search/decision_steps.h"
+#include "search/search_globals.h"
+#include "search_test_support.h"
+#include "support/board_snapshot.h"
+#include "support/fen_fixture.h"
+
+namespace com::brenod::quillmarch {
+namespace {
+
+using test::SearchPosition;
+
+MoveProposal proposal(const std::string& name, const std::string& move, double weight) {
+    MoveProposal p(name);
+    p.move = move;
+    p.weight = weight;
+    return p;
+}
+
+MoveProposal choose(WowChessStrategy& strategy, int skill, bool white, bool inLookahead = false) {
+    return strategy.chooseMove("", "UCI", "", skill, white, false, false, 0, 1, inLookahead,
+                               1000);
+}
+
+TEST(StepEpilogue, HeavierLaterProposalWinsAndMovelessChangesNothing) {
+    SearchPosition pos("4k3/8/8/8/8/8/8/4K3 w - - 0 1", true, 2);
+    applyStepEpilogue(*pos.ctx, proposal("first", "", 9.0));
+    EXPECT_TRUE(pos.strategy->deciding);
+    EXPECT_EQ(bestProposal.weight, 0.0);
+
+    applyStepEpilogue(*pos.ctx, proposal("mateInTwo", "e1e2", 4.5));
+    EXPECT_FALSE(pos.strategy->deciding);
+    EXPECT_EQ(bestProposal.name, "mateInTwo");
+    applyStepEpilogue(*pos.ctx, proposal("heavier", "e1d2", 6.0));
+    EXPECT_EQ(bestProposal.name, "heavier");
+    applyStepEpilogue(*pos.ctx, proposal("equal", "e1f2", 6.0));
+    EXPECT_EQ(bestProposal.name, "heavier");
+
+    // A move of weight 0.0 closes the pipeline without becoming the best.
+    SearchPosition zero("4k3/8/8/8/8/8/8/4K3 w - - 0 1", true, 1);
+    applyStepEpilogue(*zero.ctx, proposal("zero", "e1e2", 0.0));
+    EXPECT_FALSE(zero.strategy->deciding);
+    EXPECT_FALSE(bestProposal.hasMove());
+}
+
+TEST(StepEpilogue, SkillLevelThreeOutsideLookaheadKeepsDeciding) {
+    SearchPosition outside("4k3/8/8/8/8/8/8/4K3 w - - 0 1", true, 3, false);
+    applyStepEpilogue(*outside.ctx, proposal("a", "e1e2", 1.0));
+    EXPECT_TRUE(outside.strategy->deciding);
+    EXPECT_EQ(bestProposal.name, "a");
+    SearchPosition inside("4k3/8/8/8/8/8/8/4K3 w - - 0 1", true, 3, true);
+    applyStepEpilogue(*inside.ctx, proposal("a", "e1e2", 1.0));
+    EXPECT_FALSE(inside.strategy->deciding);
+}
+
+TEST(ChooseMove, CheckAnswerEndsTheCallAtOnce) {
+    for (int skill : {0, 1, 2}) {
+        auto strategy = strategyFromFen("4k3/8/8/8/8/8/8/r3K3 w - - 0 1");
+        BoardSnapshot before = takeBoardSnapshot(*strategy);
+        const MoveProposal answer = choose(*strategy, skill, true);
+        // The entry sets the strategy's value-ordered lists; the board itself must not change.
+        before.ownPieces = strategy->ownPieces;
+        before.ownPiecesAscending = strategy->ownPiecesAscending;
+        before.enemyPieces = strategy->enemyPieces;
+        before.enemyPiecesAscending = strategy->enemyPiecesAscending;
+        EXPECT_EQ(answer.name, "isComputerCheckedMate") << skill;
+        EXPECT_EQ(answer.weight, 10.0);
+        EXPECT_TRUE(answer.move == "e1d2" || answer.move == "e1e2" || answer.move == "e1f2")
+            << answer.move;
+        // bestProposal was reset at entry and is not touched by the answer.
+        EXPECT_FALSE(bestProposal.hasMove());
+        EXPECT_TRUE(boardUnchanged(before, *strategy));
+    }
+}
+
+TEST(ChooseMove, MateAtOnceEndsTheChoice) {
+    auto strategy = strategyFromFen("6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1");
+    const MoveProposal mate = choose(*strategy, 2, true);
+    EXPECT_EQ(mate.name, "performMateInTwo");
+    EXPECT_EQ(mate.move, "a1a8");
+    EXPECT_EQ(mate.weight, 10.0);
+    EXPECT_FALSE(strategy->deciding);
+}
+
+TEST(ChooseMove, StalemateLatchesTheStrategy) {
+    auto strategy = strategyFromFen("7k/5Q2/6K1/8/8/8/8/8 b - - 0 1");
+    const MoveProposal first = choose(*strategy, 1, false);
+    EXPECT_FALSE(first.hasMove());
+    EXPECT_TRUE(strategy->gameRecord.stalemateLatch);
+    // Every later call answers nothing at once; bestProposal is reset all the same.
+    bestProposal = proposal("stale", "a1a2", 3.0);
+    const MoveProposal second = choose(*strategy, 2, false);
+    EXPECT_FALSE(second.hasMove());
+    EXPECT_EQ(second.name, "");
+    EXPECT_FALSE(bestProposal.hasMove());
+    EXPECT_EQ(bestProposal.weight, 0.0);
+}
+
+TEST(ChooseMove, PatStepProposesPatWithoutMove) {
+    SearchPosition pos("7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", false, 1);
+    MoveProposal working;
+    stepPat(*pos.ctx, working);
+    EXPECT_EQ(working.name, "Pat");
+    EXPECT_EQ(working.detail, "Pat");
+    EXPECT_EQ(working.weight, 10.0);
+    EXPECT_EQ(bestProposal.name, "Pat");
+    EXPECT_FALSE(pos.strategy->deciding);
+}
+
+// The final phase at Skill Levels 1 and 2 with a given best proposal.
+struct FinalPhaseCase {
+    const char* fen;
+    const char* name;
+    const char* move;
+    bool stands;
+};
+
+TEST(FinalPhase, MoveCheckAtSkillLevelsOneAndTwo) {
+    const FinalPhaseCase cases[] = {
+        // Trusted names stand untried, even an unplayable move.
+        {"4k3/8/8/8/8/8/8/4K2R w K - 0 1", "castling", "e1g1", true},
+        // A plain safe move stands.
+        {"4k3/8/8/8/8/8/3P4/4K3 w - - 0 1", "someStep", "d2d3", true},
+        // A move the piece cannot make is dropped.
+        {"4k3/8/8/8/8/8/3P4/4K3 w - - 0 1", "someStep", "d2d5", false},
+        // Not a move text: dropped.
+        {"4k3/8/8/8/8/8/3P4/4K3 w - - 0 1", "someStep", "xyz", false},
+        // A move that opens the back rank to the enemy rook: dropped.
+        {"6k1/8/8/8/8/8/5PPP/r2R2K1 w - - 0 1", "someStep", "d1d2", false},
+    };
+    for (int skill : {1, 2}) {
+        for (const FinalPhaseCase& c : cases) {
+            SearchPosition pos(c.fen, true, skill);
+            const BoardSnapshot before = takeBoardSnapshot(*pos.strategy);
+            bestProposal = proposal(c.name, c.move, 1.0);
+            runFinalPhase(*pos.ctx);
+            EXPECT_TRUE(boardUnchanged(before, *pos.strategy)) << c.move;
+            if (c.stands) {
+                EXPECT_EQ(bestProposal.name, c.name) << skill << " " << c.move;
+                EXPECT_EQ(bestProposal.move, c.move);
+            } else {
+                // The quiet-move fallback chose instead.
+                EXPECT_NE(bestProposal.name, c.name) << skill << " " << c.move;
+                EXPECT_EQ(bestProposal.name.rfind("pieceMove", 0), 0u) << bestProposal.name;
+            }
+        }
+    }
+}
+
+TEST(FinalPhase, SkillLevelZeroReturnsTheBestUntriedAndFallsBackWithoutOne) {
+    SearchPosition pos("4k3/8/8/8/8/8/3P4/4K3 w - - 0 1", true, 0);
+    bestProposal = proposal("someStep", "d2d5", 1.0);
+    runFinalPhase(*pos.ctx);
+    EXPECT_EQ(bestProposal.move, "d2d5");
+    resetProposal(bestProposal);
+    runFinalPhase(*pos.ctx);
+    EXPECT_TRUE(bestProposal.hasMove());
+}
+
+TEST(FinalPhase, InsideTheLookaheadNothingHappens) {
+    SearchPosition pos("4k3/8/8/8/8/8/3P4/4K3 w - - 0 1", true, 3, true);
+    resetProposal(bestProposal);
+    runFinalPhase(*pos.ctx);
+    EXPECT_FALSE(bestProposal.hasMove());
+}
+
+}  // namespace
+}  // namespace com::brenod::quillmarch

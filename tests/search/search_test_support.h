@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "board/strategy.h"
+#include "heuristics/side_lists.h"
+#include "search/search_globals.h"
+#include "search/step_context.h"
+#include "support/fen_fixture.h"
+
+namespace com::brenod::quillmarch::test {
+
+// A FEN position with the strategy's four lists set for the side to move (white when `white`)
+// and a step context over them, as chooseMove's entry leaves them.
+struct SearchPosition {
+    SearchPosition(const std::string& fen, bool white, int skillLevel, bool inLookahead = false)
+        : strategy(strategyFromFen(fen)) {
+        const SideLists own = sideListsOf(*strategy, white ? 0 : 1);
+        const SideLists enemy = sideListsOf(*strategy, white ? 1 : 0);
+        strategy->ownPieces = own.descending;
+        strategy->ownPiecesAscending = own.ascending;
+        strategy->enemyPieces = enemy.descending;
+        strategy->enemyPiecesAscending = enemy.ascending;
+        strategy->searchContext.currentSkillLevel = skillLevel;
+        ctx = std::make_unique<StepContext>(*strategy, strategy->ownPieces,
+                                            strategy->ownPiecesAscending, strategy->enemyPieces,
+                                            strategy->enemyPiecesAscending, gameName, previous);
+        ctx->side = white;
+        ctx->skillLevel = skillLevel;
+        ctx->inLookahead = inLookahead;
+        ctx->ownKing = strategy->ownPieces.empty() ? nullptr : strategy->ownPieces.front();
+        resetProposal(bestProposal);
+        strategy->deciding = true;
+    }
+
+    std::string gameName = "UCI";
+    std::string previous;
+    std::unique_ptr<WowChessStrategy> strategy;
+    std::unique_ptr<StepContext> ctx;
+};
+
+}  // namespace com::brenod::quillmarch::test

@@ -1,0 +1,186 @@
+// The built engine driven through its standard streams, as a GUI drives it.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "uci/engine_process.h"
+
+namespace com::brenod::quillmarch {
+namespace {
+
+using testing::EngineRun;
+using testing::runEngine;
+
+class EngineEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        home_ = testing::makeTempFolder();
+        std::filesystem::create_directories(home_ + "/Documents");
+        std::filesystem::create_directories(home_ + "/quillmarch");
+    }
+    void TearDown() override { std::filesystem::remove_all(home_); }
+    EngineRun run(const std::string& input, const std::vector<std::string>& arguments = {}) {
+        return runEngine(arguments, input, home_);
+    }
+    void writeFile(const std::string& name, const std::string& text) const {
+        std::ofstream(home_ + "/" + name) << text;
+    }
+    std::string fileText(const std::string& name) const {
+        std::ifstream in(home_ + "/" + name);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    static std::vector<std::string> withPrefix(const EngineRun& r, const std::string& prefix) {
+        std::vector<std::string> out;
+        for (const std::string& line : r.lines) {
+            if (line.rfind(prefix, 0) == 0) {
+                out.push_back(line);
+            }
+        }
+        return out;
+    }
+    std::string home_;
+};
+
+TEST_F(EngineEndToEnd, UciReplyAndEndOfInput) {
+    const EngineRun r = run("uci\nisready\nucinewgame\nstop\n\n");
+    const std::vector<std::string> expected{
+        "Quillmarch Varn v.12.0 by Orvalde Marvotellian Build date: 19/8/2025 ",
+        "option name Skill Level type spin default 3 min 0 max 3",
+        "option name Max thinking time type spin default 5000 min 1000 max 9999999",
+        "option name Opening type type spin default 5 min 1 max 5",
+        "uciok",
+        "readyok",
+        "stop",
+        "",
+    };
+    EXPECT_EQ(r.lines, expected);
+    EXPECT_EQ(r.exitCode, 0);  // the end of input ends the process normally
+    const std::string log = fileText("Documents/uci.log");
+    EXPECT_NE(log.find(home_ + "/Documents/uci.logREAD: uci\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("WRITE: readyok\n"), std::string::npos);
+    EXPECT_NE(log.find("stop/not implemented\n"), std::string::npos);
+}
+
+TEST_F(EngineEndToEnd, QuitExitsWithOneAndCarriageReturnsAreDropped) {
+    const EngineRun r = run("isready\r\nquit\r\nisready\n");
+    EXPECT_EQ(r.lines, (std::vector<std::string>{"readyok"}));
+    EXPECT_EQ(r.exitCode, 1);
+    // Without a folder for the log nothing is written and the dialogue goes on.
+    std::filesystem::remove_all(home_ + "/Documents");
+    const EngineRun noLog = run("isready\n");
+    EXPECT_EQ(noLog.lines, (std::vector<std::string>{"readyok"}));
+    EXPECT_FALSE(std::filesystem::exists(home_ + "/Documents"));
+}
+
+TEST_F(EngineEndToEnd, EveryBadInputGetsOneErrorLineAndTheDialogueGoesOn) {
+    const char* bad[] = {
+        "setoption name Skill Level value",
+        "setoption name Max thinking time value lots",
+        "setoption name Opening type value 123456789012",
+        "position fen 4k3/8/8/8/8/8/8/4K3",
+        "position fen 4k3/8/8/8/8/8/8/4K3 x",
+        "position fen 4k3/8/8/8/8/8/4K3 w",
+        "position fen 4k3/8/8/8/8/8/8/4K4 w",
+        "position fen 4k3/8/8/8/8/8/8/4Z3 w",
+        "position fen 8/8/8/8/8/8/8/4K3 w",
+        "position fen 4k2k/8/8/8/8/8/8/4K3 w",
+        "position fen QQQQkQQQ/QQQQQQQQ/Q7/8/8/8/8/4K3 w",
+        "position startpos moves e2e4 zzzz",
+        "position startpos moves e3e4",
+        "position startpos moves e2e5",
+        "position fen 4k3/8/8/8/8/8/8/4K3 w - - 0 1 moves e8e7",
+    };
+    for (const char* line : bad) {
+        const EngineRun r = run(std::string(line) + "\nisready\n");
+        ASSERT_EQ(r.lines.size(), 2u) << line;
+        EXPECT_EQ(r.lines[0].rfind("info string error: ", 0), 0u) << line << ": " << r.lines[0];
+        EXPECT_EQ(r.lines[1], "readyok") << line;
+        EXPECT_EQ(r.exitCode, 0) << line;
+    }
+    // Malformed translate and help lines answer with what could be done.
+    const EngineRun r = run("translate\ntranslate e4 Qh9 e5\nhelp\nhelp zz e2e4\nisready\n");
+    EXPECT_EQ(r.lines, (std::vector<std::string>{"translated ", "translated e2e4", "helpOut ",
+                                                 "helpOut ", "readyok"}));
+}
+
+TEST_F(EngineEndToEnd, OptionsWithValidValuesAreTakenSilently) {
+    const EngineRun r = run(
+        "setoption name Skill Level value 1\n"
+        "setoption name Max thinking time value 1000\n"
+        "setoption name Opening type value 2\nisready\n");
+    EXPECT_EQ(r.lines, (std::vector<std::string>{"readyok"}));
+}
+
+TEST_F(EngineEndToEnd, GoAnswersFromStartAndFenPositions) {
+    const EngineRun r = run(
+        "setoption name Skill Level value 0\n"
+        "position startpos moves e2e4 e7e5\ngo wtime 1000 btime 1000\n"
+        "position fen rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq e6 0 2 moves g1f3\n"
+        "go\n"
+        "position fen 4k3/8/8/8/8/8/8/4K3 b\ngo\n"
+        "position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1\ngo\n");
+    const std::vector<std::string> answers = withPrefix(r, "bestmove ");
+    ASSERT_EQ(answers.size(), 4u);
+    EXPECT_EQ(answers[0].size(), 13u);  // "bestmove " and a four-character move
+    EXPECT_EQ(answers[2].substr(9, 2), "e8");  // Black's king is the only piece to move
+    EXPECT_EQ(answers[3], "bestmove 0000");
+    EXPECT_TRUE(withPrefix(r, "info string error").empty());
+}
+
+TEST_F(EngineEndToEnd, GameFileModeSearchesTheSamePositionRepeatedly) {
+    writeFile("game1.txt", "e2e4  e7e5\r\n\tg1f3\n");
+    const EngineRun r = run("", {home_ + "/game1.txt", "0", "3000", "3", "ignored"});
+    EXPECT_EQ(withPrefix(r, "bestmove ").size(), 3u);
+    EXPECT_EQ(r.exitCode, 0);
+    const EngineRun missing = run("", {home_ + "/none.txt", "0", "3000", "1", "ignored"});
+    ASSERT_FALSE(missing.lines.empty());
+    EXPECT_EQ(missing.lines[0].rfind("No such file", 0), 0u);  // no line end after it
+    EXPECT_EQ(std::count_if(missing.lines.begin(), missing.lines.end(),
+                            [](const std::string& line) {
+                                return line.find("bestmove ") != std::string::npos;
+                            }),
+              1);
+
+    const EngineRun bad = run("", {home_ + "/game1.txt", "zero", "3000", "1", "ignored"});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.stderrText.find("usage"), std::string::npos);
+    EXPECT_TRUE(bad.lines.empty());
+    EXPECT_EQ(run("", {"a", "b", "x1", "1"}).exitCode, 2);
+}
+
+TEST_F(EngineEndToEnd, TestSuiteModeRunsEachLine) {
+    writeFile("game1.txt", "e2e4 e7e5");
+    writeFile("suite.txt", home_ + "/game1.txt 2 3000 1 g1f3\r\n" +
+                               home_ + "/game1.txt two 3000 1 g1f3\n\n");
+    const EngineRun full = run("", {home_ + "/suite.txt"});
+    // The search's status lines left out.
+    EngineRun r;
+    for (const std::string& line : full.lines) {
+        if (line.rfind("starting", 0) == 0 || line.rfind("bestmove", 0) == 0 ||
+            line.rfind("info string error", 0) == 0) {
+            r.lines.push_back(line);
+        }
+    }
+    ASSERT_EQ(r.lines.size(), 4u);
+    EXPECT_EQ(r.lines[0], "starting test for " + home_ + "/game1.txt expected move g1f3");
+    EXPECT_EQ(r.lines[1].rfind("bestmove ", 0), 0u);
+    EXPECT_EQ(r.lines[2].rfind("info string error: ", 0), 0u);  // "two" is no number
+    EXPECT_EQ(r.lines[3].rfind("bestmove ", 0), 0u);            // the empty line repeats
+    EXPECT_EQ(full.exitCode, 0);
+    EXPECT_TRUE(run("", {home_ + "/missing-suite.txt"}).lines.empty());
+}
+
+TEST_F(EngineEndToEnd, SelfPlayModePlaysMovesAndLogsResults) {
+    testing::EngineSession session({"ignored", home_ + "/results.txt", "0.5", "0.9"}, home_);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_NE(session.readUntil("bestmove ", 60000), "") << "search " << i;
+    }
+    const EngineRun bad = run("", {"ignored", home_ + "/results.txt", "x", "0.9"});
+    EXPECT_EQ(bad.exitCode, 2);
+}
+
+}  // namespace
+}  // namespace com::brenod::quillmarch

@@ -1,0 +1,200 @@
+// The front end's commands driven in-process, line by line, with the logs in a temporary home.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "uci/engine_process.h"
+#include "uci/paths.h"
+#include "uci/uci_server.h"
+
+namespace com::brenod::quillmarch {
+namespace {
+
+class UciServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        home_ = testing::makeTempFolder();
+        std::filesystem::create_directories(home_ + "/Documents");
+        std::filesystem::create_directories(home_ + "/quillmarch");
+        saved_ = std::getenv("HOME") ? std::getenv("HOME") : "";
+        setenv("HOME", home_.c_str(), 1);
+        unsetenv("USERPROFILE");
+        server_.logPath = mapForeignHomePath("/home/dormund/Documents/uci.log");
+    }
+    void TearDown() override {
+        setenv("HOME", saved_.c_str(), 1);
+        std::filesystem::remove_all(home_);
+    }
+    // The output of the lines, each handled in turn.
+    std::string feed(const std::string& lines) {
+        std::istringstream in(lines);
+        std::ostringstream out;
+        server_.commandLoop(in, out);
+        return out.str();
+    }
+    std::string fileText(const std::string& name) const {
+        std::ifstream in(home_ + "/" + name);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::string home_;
+    std::string saved_;
+    UCIServer server_;
+};
+
+TEST(ForeignHomePath, MovesOtherUsersFoldersIntoTheCurrentHome) {
+    const std::string saved = std::getenv("HOME") ? std::getenv("HOME") : "";
+    setenv("HOME", "/tmp/me", 1);
+    unsetenv("USERPROFILE");
+    EXPECT_EQ(mapForeignHomePath("/home/dormund/Documents/uci.log"), "/tmp/me/Documents/uci.log");
+    EXPECT_EQ(mapForeignHomePath("c:\\Users\\Aldervine\\help2.txt"), "/tmp/me/help2.txt");
+    EXPECT_EQ(mapForeignHomePath("C:/users/x/a\\b.txt"), "/tmp/me/a/b.txt");
+    EXPECT_EQ(mapForeignHomePath("/Users/someone/log.txt"), "/tmp/me/log.txt");
+    // Not inside a user's folder: unchanged.
+    for (const char* other : {"/var/log/x.log", "/home/dormund", "/homework/a/b", "results.txt",
+                              "d:\\data\\x.txt"}) {
+        EXPECT_EQ(mapForeignHomePath(other), other);
+    }
+    setenv("USERPROFILE", "/tmp/profile/", 1);
+    EXPECT_EQ(mapForeignHomePath("/home/dormund/Documents/uci.log"),
+              "/tmp/profile/Documents/uci.log");
+    unsetenv("USERPROFILE");
+    setenv("HOME", saved.c_str(), 1);
+}
+
+TEST(ReadLine, DropsOneTrailingCarriageReturn) {
+    std::istringstream in("isready\r\nuci\n\r\nlast\r");
+    std::string line;
+    std::vector<std::string> lines;
+    while (readLine(in, line)) {
+        lines.push_back(line);
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"isready", "uci", "", "last"}));
+}
+
+TEST_F(UciServerTest, SetOptionKeepsTheOptionOnABadValue) {
+    struct Case {
+        const char* line;
+        int skill;
+        int time;
+        int opening;
+        bool error;
+    };
+    const Case cases[] = {
+        {"setoption name Skill Level value 2", 2, 5000, 5, false},
+        {"setoption name Skill Level value 7", 3, 5000, 5, false},
+        {"setoption name Skill Level value -1", 3, 5000, 5, false},
+        {"setoption name Max thinking time value 999", 3, 5000, 5, false},
+        {"setoption name Max thinking time value 9999999", 3, 9999999, 5, false},
+        {"setoption name Opening type value 9", 3, 5000, 9, false},
+        {"setoption name Skill Level value", 1, 5000, 5, true},
+        {"setoption name Skill Level", 1, 5000, 5, true},
+        {"setoption name Skill Level value two", 1, 5000, 5, true},
+        {"setoption name Max thinking time value 99999999999", 1, 5000, 5, true},
+    };
+    for (const Case& c : cases) {
+        server_.skillLevel = c.error ? 1 : 3;
+        server_.maxThinkingTime = 5000;
+        server_.openingType = 5;
+        const std::string out = feed(std::string(c.line) + "\nisready\n");
+        EXPECT_EQ(server_.skillLevel, c.skill) << c.line;
+        EXPECT_EQ(server_.maxThinkingTime, c.time) << c.line;
+        EXPECT_EQ(server_.openingType, c.opening) << c.line;
+        EXPECT_EQ(out.find("info string error") != std::string::npos, c.error) << out;
+        EXPECT_NE(out.find("readyok\n"), std::string::npos) << c.line;
+    }
+}
+
+TEST_F(UciServerTest, PositionLinesReplaceTheWholePosition) {
+    feed("position fen 4k3/8/8/8/8/8/8/4K3 w - - 0 1 moves e1e2\n");
+    EXPECT_EQ(server_.fenPlacement, "4k3/8/8/8/8/8/8/4K3");
+    EXPECT_EQ(server_.moveList, (std::vector<std::string>{"e1e2"}));
+    feed("position startpos moves e2e4\n");
+    EXPECT_EQ(server_.fenPlacement, "");
+    EXPECT_EQ(server_.moveList, (std::vector<std::string>{"e2e4"}));
+    feed("position startpos\n");
+    EXPECT_TRUE(server_.moveList.empty());
+
+    // A bad FEN keeps the previous position and reports one line.
+    feed("position startpos moves e2e4 e7e5\n");
+    const std::string out = feed("position fen 4k3/8/8/8/8/8/8/4K4 w\nisready\n");
+    EXPECT_EQ(out.substr(0, out.find('\n')).rfind("info string error: invalid FEN", 0), 0u);
+    EXPECT_EQ(server_.moveList, (std::vector<std::string>{"e2e4", "e7e5"}));
+    EXPECT_EQ(server_.fenPlacement, "");
+
+    // An illegal move keeps the moves before it only.
+    const std::string illegal = feed("position startpos moves e2e4 e7e5 e1e3 g1f3\n");
+    EXPECT_NE(illegal.find("illegal move 'e1e3'"), std::string::npos);
+    EXPECT_EQ(server_.moveList, (std::vector<std::string>{"e2e4", "e7e5"}));
+}
+
+TEST_F(UciServerTest, GoAnswersALegalMoveForTheSideToMove) {
+    const std::string out =
+        feed("setoption name Skill Level value 0\n"
+             "position fen 4k3/8/8/8/8/8/8/4K2R b K - 0 1\ngo\n"
+             "position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1\ngo\n");
+    std::vector<std::string> answers;
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind("bestmove ", 0) == 0) {
+            answers.push_back(line.substr(9));
+        }
+    }
+    ASSERT_EQ(answers.size(), 2u) << out;
+    // Black's king moves from e8; in the second position Black is stalemated.
+    EXPECT_EQ(answers[0].substr(0, 2), "e8") << out;
+    EXPECT_EQ(answers[1], "0000");
+    EXPECT_FALSE(server_.engineIsWhite);
+}
+
+TEST_F(UciServerTest, TranslateWritesCoordinateMoves) {
+    const std::string orientationName = "UCI";
+    struct Case {
+        const char* moves;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"e4 e5 Nf3 Nc6 Bb5 a6", "e2e4 e7e5 g1f3 b8c6 f1b5 a7a6"},
+        {"d4 d5 c4 dxc4", "d2d4 d7d5 c2c4 d5xc4"},
+        {"e4 e5 Nf3 Nf6 Bc4 Bc5 O-O O-O", "e2e4 e7e5 g1f3 g8f6 f1c4 f8c5 e1g1 e8g8"},
+        {"e2e4 Nf6", "e2e4 g8f6"},
+        {"e4 e5 Nd4 Nc6", "e2e4 e7e5"},  // no knight reaches d4: stops there
+        {"e4 zz e4", "e2e4"},
+        {"e5", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(server_.translateMoves(c.moves, orientationName, true), c.expected) << c.moves;
+    }
+    EXPECT_EQ(feed("translate\n"), "translated \n");
+    EXPECT_EQ(feed("translate e4 e5\n"), "translated e2e4 e7e5\n");
+}
+
+TEST_F(UciServerTest, HelpListsTheTargetsOfThePieceOnTheSquare) {
+    EXPECT_EQ(server_.helpCommand("help 67"), "helpOut 55,75");
+    EXPECT_EQ(server_.helpCommand("help 7 e2e4"), "helpOut ");
+    const std::string knight = server_.helpCommand("help 60 e2e4 e7e5");
+    EXPECT_EQ(knight.rfind("helpOut ", 0), 0u);
+    for (const char* square : {"41", "52", "72"}) {
+        EXPECT_NE(knight.find(square), std::string::npos) << knight;
+    }
+    EXPECT_EQ(server_.moveList, (std::vector<std::string>{"e2e4", "e7e5"}));
+    // Malformed lines answer with what could be done.
+    for (const char* line : {"help", "help ", "help xx", "help 33", "help 99 e2e4"}) {
+        EXPECT_EQ(server_.helpCommand(line), "helpOut ") << line;
+    }
+    // A move that cannot be played stops the replay; the answer is for the position reached.
+    EXPECT_EQ(server_.helpCommand("help 46 e2e5 e7e5"), server_.helpCommand("help 46"));
+    const std::string log = fileText("help2.txt");
+    EXPECT_NE(log.find(home_ + "/help2.txthelp 67\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("moves size0\n"), std::string::npos);
+    EXPECT_NE(log.find("subcommand 67\n"), std::string::npos);
+    EXPECT_NE(log.find("resulthelpOut 55,75\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace com::brenod::quillmarch
