@@ -233,6 +233,40 @@ TEST(PrepareOrPerformMateTest, ProposalOfEachPosition) {
     }
 }
 
+TEST(PrepareOrPerformMateTest, FollowUpInLineWithThePreparingMoveDoesNotCount) {
+    // As for the mate in two: with c2 held only b2xb5 (then Rb8 mate along the same file) could
+    // prepare, which the line of approach excludes; with c2 free a sideways rook move prepares a
+    // mate on rank 8.
+    struct Case {
+        const char* name;
+        const char* fen;
+        std::set<std::string> moves;  // empty: no move
+        double weight;
+    };
+    const std::vector<Case> cases = {
+        {"rook continuing up its file", "7k/6pp/8/1p2N3/8/8/PRP5/6K1 w - - 0 1", {}, 0.0},
+        {"sideways rook move, then up the file",
+         "7k/6pp/8/1p2N3/8/8/PR6/6K1 w - - 0 1",
+         {"b2c2", "b2d2", "b2e2", "b2f2"},
+         2.8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Position position(c.fen);
+        const MoveProposal* record =
+            prepareOrPerformMate(*position.strategy, position.white.descending,
+                                 position.white.ascending, position.black.descending,
+                                 position.black.ascending, "UCI", true, false, false);
+        if (c.moves.empty()) {
+            EXPECT_EQ(record->move, "");
+        } else {
+            EXPECT_EQ(c.moves.count(record->move), 1u) << record->move;
+        }
+        EXPECT_DOUBLE_EQ(record->weight, c.weight);
+        EXPECT_TRUE(boardUnchanged(position.before, *position.strategy));
+    }
+}
+
 TEST(PrepareOrPerformMateTest, DefendingSideWithoutKingFindsNothing) {
     Position position("n6k/6pp/8/8/8/8/8/R5K1 w - - 0 1");
     const PieceList noKing(position.black.ascending.begin(), position.black.ascending.end() - 1);
