@@ -70,6 +70,7 @@ struct AnswerCase {
 
 const std::vector<AnswerCase> kAnswerCases = {
     {"knight captures the checker", "4k3/8/8/8/8/2N5/4r3/4K3 w - - 0 1", "c3xe2"},
+    {"pawn takes the checker before the rook", "k7/8/8/8/8/3n4/2P5/3RK3 w - - 0 1", "c2xd3"},
     {"knight blocks the rook", "4k3/8/8/8/4r3/8/8/4K1N1 w - - 0 1", "g1e2"},
     {"king steps out", "k7/8/8/8/8/8/7P/r6K w - - 0 1", "h1g2"},
     {"back-rank mate", "k7/8/8/8/8/8/6PP/r6K w - - 0 1", "true"},
@@ -121,6 +122,19 @@ TEST(IsComputerCheckedMateTest, AllAnswersListTheAnswerFoundLastFirst) {
     const std::vector<MoveProposal> all = position.answerForWhite(true);
     ASSERT_GE(all.size(), 2u);
     EXPECT_EQ(all.back().move, "c3xe2");
+}
+
+TEST(IsComputerCheckedMateTest, DoubleCheckIsAnsweredByTheKingOnly) {
+    // Rook e4 and bishop b4 both give check; the knight could take the rook, but the bishop
+    // would still give check.
+    Position position("k7/8/8/8/1b2r3/8/5N2/4K3 w - - 0 1");
+    const std::vector<MoveProposal> first = position.answerForWhite(false);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_TRUE(first[0].move == "e1d1" || first[0].move == "e1f1") << first[0].move;
+    std::set<std::string> all;
+    for (const MoveProposal& answer : position.answerForWhite(true)) all.insert(answer.move);
+    EXPECT_EQ(all, (std::set<std::string>{"e1d1", "e1f1"}));
+    EXPECT_TRUE(boardUnchanged(position.before, *position.strategy));
 }
 
 TEST(IsComputerCheckedMateTest, SideWithoutKingFindsNothing) {
