@@ -267,10 +267,9 @@ TEST(PrepareOrPerformMateTest, FollowUpInLineWithThePreparingMoveDoesNotCount) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Position position(c.fen);
-        const MoveProposal* record =
-            prepareOrPerformMate(*position.strategy, position.white.descending,
-                                 position.white.ascending, position.black.descending,
-                                 position.black.ascending, "UCI", true, false, false);
+        const MoveProposal* record = prepareOrPerformMate(
+            *position.strategy, position.white.descending, position.white.ascending,
+            position.black.descending, position.black.ascending, "UCI", true, false, false);
         if (c.moves.empty()) {
             EXPECT_EQ(record->move, "");
         } else {

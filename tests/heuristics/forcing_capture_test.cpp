@@ -66,8 +66,8 @@ TEST(ForceCaptureAfterCheckingTest, SideWithoutKingFindsNothing) {
                                         noKing, "UCI", true, false)
                   ->move,
               "");
-    EXPECT_EQ(forceCaptureAfterChecking(*strategy, {}, {}, black.descending, black.ascending,
-                                        "UCI", true, false)
+    EXPECT_EQ(forceCaptureAfterChecking(*strategy, {}, {}, black.descending, black.ascending, "UCI",
+                                        true, false)
                   ->move,
               "");
     EXPECT_TRUE(boardUnchanged(before, *strategy));
