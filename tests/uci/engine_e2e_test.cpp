@@ -114,6 +114,21 @@ TEST_F(EngineEndToEnd, OptionsWithValidValuesAreTakenSilently) {
     EXPECT_EQ(r.lines, (std::vector<std::string>{"readyok"}));
 }
 
+TEST_F(EngineEndToEnd, TranslateAndHelpAnswerOnOneLine) {
+    const EngineRun r = run(
+        "translate e4 e5 Nf3 Nc6 Bb5 a6\ntranslate d4 d5 c4 dxc4\nhelp 67\nhelp 60 e2e4 e7e5\n"
+        "isready\n");
+    ASSERT_EQ(r.lines.size(), 5u);
+    EXPECT_EQ(r.lines[0], "translated e2e4 e7e5 g1f3 b8c6 f1b5 a7a6");
+    EXPECT_EQ(r.lines[1], "translated d2d4 d7d5 c2c4 d5xc4");
+    EXPECT_EQ(r.lines[2], "helpOut 55,75");
+    EXPECT_EQ(r.lines[3].rfind("helpOut ", 0), 0u);
+    for (const char* square : {"41", "52", "72"}) {  // e7, f6 and h6
+        EXPECT_NE(r.lines[3].find(square), std::string::npos) << r.lines[3];
+    }
+    EXPECT_EQ(r.lines[4], "readyok");
+}
+
 TEST_F(EngineEndToEnd, GoAnswersFromStartAndFenPositions) {
     const EngineRun r = run(
         "setoption name Skill Level value 0\n"
