@@ -12,7 +12,7 @@
 namespace com::brenod::quillmarch {
 namespace {
 
-constexpr int kPlies = 8;
+constexpr int kPlies = 16;
 
 struct SelfPlayCase {
     int skill;
