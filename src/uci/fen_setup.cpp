@@ -13,6 +13,7 @@
 #include "board/chess_queen.h"
 #include "board/chess_rook.h"
 #include "board/constants.h"
+#include "board/legal_moves.h"
 #include "board/log.h"
 #include "board/notation.h"
 #include "board/piece_adoption.h"
@@ -181,6 +182,25 @@ std::string parseFenTokens(const std::vector<std::string>& tokens, std::size_t f
     fen.castling = fields.size() > 2 ? fields[2] : "";
     fen.enPassant = fields.size() > 3 ? fields[3] : "";
     return fenFieldsError(fen);
+}
+
+std::string fenCheckError(const FenFields& fen, const std::string& gameName) {
+    WowChessStrategy strategy;
+    strategy.newGame(gameName);
+    placeFenPieces(strategy, fen.placement, gameName, true);
+    strategy.attachBoard(gameName);
+    const int mover = fen.side == "b" ? 1 : 0;
+    BoardRecord* board = strategy.currentBoard();
+    if (board == nullptr) {
+        return "";
+    }
+    for (ChessPiece* piece : board->allPieces) {
+        if (dynamic_cast<ChessKing*>(piece) != nullptr && piece->color != mover &&
+            piece->square >= 0 && isSquareAttacked(strategy, piece->square, mover)) {
+            return "invalid FEN: the side not to move is in check";
+        }
+    }
+    return "";
 }
 
 KingRows placeFenPieces(WowChessStrategy& strategy, const std::string& placement,

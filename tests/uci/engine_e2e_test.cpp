@@ -92,6 +92,7 @@ TEST_F(EngineEndToEnd, EveryBadInputGetsOneErrorLineAndTheDialogueGoesOn) {
         "position startpos moves e3e4",
         "position startpos moves e2e5",
         "position fen 4k3/8/8/8/8/8/8/4K3 w - - 0 1 moves e8e7",
+        "position fen 4k2R/8/8/8/8/8/8/4K3 w - - 0 1",  // White could take the king
     };
     for (const char* line : bad) {
         const EngineRun r = run(std::string(line) + "\nisready\n");
