@@ -165,6 +165,13 @@ TEST_F(EngineEndToEnd, GameFileModeSearchesTheSamePositionRepeatedly) {
     EXPECT_NE(bad.stderrText.find("usage"), std::string::npos);
     EXPECT_TRUE(bad.lines.empty());
     EXPECT_EQ(run("", {"a", "b", "x1", "1"}).exitCode, 2);
+    // Two or three arguments: UCI mode, the arguments unread.
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"x", "y"}, std::vector<std::string>{"x", "y", "z"}}) {
+        const EngineRun uci = run("isready\n", arguments);
+        EXPECT_EQ(uci.lines, (std::vector<std::string>{"readyok"}));
+        EXPECT_EQ(uci.exitCode, 0);
+    }
 }
 
 TEST_F(EngineEndToEnd, TestSuiteModeRunsEachLine) {
