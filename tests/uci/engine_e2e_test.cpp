@@ -23,7 +23,12 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(home_); }
     EngineRun run(const std::string& input, const std::vector<std::string>& arguments = {}) {
-        return runEngine(arguments, input, home_);
+        EngineRun result = runEngine(arguments, input, home_);
+        // A sanitizer build of the engine reports its faults on standard error.
+        EXPECT_EQ(result.stderrText.find("Sanitizer"), std::string::npos) << result.stderrText;
+        EXPECT_EQ(result.stderrText.find("runtime error:"), std::string::npos)
+            << result.stderrText;
+        return result;
     }
     void writeFile(const std::string& name, const std::string& text) const {
         std::ofstream(home_ + "/" + name) << text;
