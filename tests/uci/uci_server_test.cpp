@@ -186,6 +186,12 @@ TEST_F(UciServerTest, HelpListsTheTargetsOfThePieceOnTheSquare) {
         EXPECT_NE(knight.find(square), std::string::npos) << knight;
     }
     EXPECT_EQ(server_.moveList, (std::vector<std::string>{"e2e4", "e7e5"}));
+    // Both kings name their castling square first: g1 (67) and g8 (60).
+    EXPECT_EQ(server_.helpCommand("help 47 e2e4 e7e5 g1f3 g8f6 f1c4 f8c5").rfind("helpOut 67,", 0),
+              0u);
+    EXPECT_EQ(
+        server_.helpCommand("help 40 e2e4 e7e5 g1f3 g8f6 f1c4 f8c5 b1c3").rfind("helpOut 60,", 0),
+        0u);
     // Malformed lines answer with what could be done.
     for (const char* line : {"help", "help ", "help xx", "help 33", "help 99 e2e4"}) {
         EXPECT_EQ(server_.helpCommand(line), "helpOut ") << line;
