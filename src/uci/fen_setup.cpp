@@ -288,17 +288,20 @@ void UCIServer::setupFromFen(WowChessStrategy* target, const std::string& placem
     if (target != nullptr && !placement.empty()) {
         const KingRows rows = placeFenPieces(*target, placement, clientType, boardOrientation);
         if (rows.white >= 0) {
-            whiteKingRow = rows.white;
+            whiteKingRow.store(rows.white, std::memory_order_relaxed);
         }
         if (rows.black >= 0) {
-            blackKingRow = rows.black;
+            blackKingRow.store(rows.black, std::memory_order_relaxed);
         }
     }
     lastCommand = "fen";
     fenPosition = true;
     writeLog("WRITE: position fen " + placement, logPath);
     if (sideToMove == "w" || sideToMove == "b") {
-        moveCount = whiteKingRow > blackKingRow ? 0 : 1;
+        moveCount = whiteKingRow.load(std::memory_order_relaxed) >
+                            blackKingRow.load(std::memory_order_relaxed)
+                        ? 0
+                        : 1;
     }
 }
 
