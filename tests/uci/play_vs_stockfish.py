@@ -14,13 +14,14 @@ a hang or a crash.
 import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 
 class Engine:
-    def __init__(self, command):
+    def __init__(self, command, stderr=subprocess.DEVNULL):
         self.proc = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                     stderr=subprocess.DEVNULL, text=True, bufsize=1)
+                                     stderr=stderr, text=True, bufsize=1)
 
     def send(self, line):
         self.proc.stdin.write(line + "\n")
@@ -69,7 +70,8 @@ def play(quillmarch_path, games, max_plies, skill):
     opponent.read_until("uciok")
     opponent.send("setoption name Skill Level value 0")
     # One Quillmarch process for all games, as a GUI keeps it.
-    quillmarch = Engine([quillmarch_path])
+    errors = tempfile.TemporaryFile(mode="w+")
+    quillmarch = Engine([quillmarch_path], stderr=errors)
     quillmarch.send("uci")
     quillmarch.read_until("uciok")
     quillmarch.send("setoption name Skill Level value %d" % skill)
@@ -109,6 +111,11 @@ def play(quillmarch_path, games, max_plies, skill):
         print("game %d: Quillmarch %s, %d plies, %s"
               % (game, "white" if quillmarch_white else "black", len(moves), outcome))
     print("Quillmarch exit code after quit: %s" % quillmarch.close())
+    errors.seek(0)
+    error_text = errors.read()
+    if error_text:
+        print("Quillmarch wrote to standard error:\n" + error_text[:4000])
+        return 1
     referee.close()
     opponent.close()
     return 0
