@@ -38,8 +38,8 @@ bool standsUntried(const std::string& name) {
 // The opponent's double attack after the trial move (a copy of the finder's record).
 MoveProposal opponentDoubleAttack(const StepContext& ctx) {
     return *attackPieceAndSetMultiple(ctx.strategy, ctx.enemyPieces, ctx.enemyPiecesAscending,
-                                      ctx.ownPieces, ctx.ownPiecesAscending, ctx.gameName,
-                                      ctx.side, true, ctx.inLookahead, nullptr, false);
+                                      ctx.ownPieces, ctx.ownPiecesAscending, ctx.gameName, ctx.side,
+                                      true, ctx.inLookahead, nullptr, false);
 }
 
 // True when bestProposal's move survives the opponent's replies (Skill Levels 1 and 2).

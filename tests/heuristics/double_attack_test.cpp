@@ -38,10 +38,9 @@ Outcome whiteDoubleAttack(WowChessStrategy& strategy, bool sameTypeAllowed = tru
     const test::SideLists white = sideListsOf(strategy, kWhite);
     const test::SideLists black = sideListsOf(strategy, kBlack);
     const BoardSnapshot before = takeBoardSnapshot(strategy);
-    const MoveProposal* record =
-        attackPieceAndSetMultiple(strategy, white.descending, white.ascending, black.descending,
-                                  black.ascending, "UCI", true, sameTypeAllowed, false, onlyPiece,
-                                  firstFound);
+    const MoveProposal* record = attackPieceAndSetMultiple(
+        strategy, white.descending, white.ascending, black.descending, black.ascending, "UCI", true,
+        sameTypeAllowed, false, onlyPiece, firstFound);
     EXPECT_EQ(record->name, "attackPieceAndSetMultiple");
     EXPECT_TRUE(boardUnchanged(before, strategy));
     return {record->move, record->weight};
@@ -104,8 +103,8 @@ TEST(AttackPieceAndSetMultipleTest, SidesWithoutKingFindNothing) {
                   ->move,
               "");
     const PieceList empty;
-    EXPECT_EQ(attackPieceAndSetMultiple(*strategy, empty, empty, black.descending,
-                                        black.ascending, "UCI", true, true, false, nullptr, false)
+    EXPECT_EQ(attackPieceAndSetMultiple(*strategy, empty, empty, black.descending, black.ascending,
+                                        "UCI", true, true, false, nullptr, false)
                   ->move,
               "");
 }
@@ -114,9 +113,9 @@ Outcome whiteExtendedAttack(WowChessStrategy& strategy) {
     const test::SideLists white = sideListsOf(strategy, kWhite);
     const test::SideLists black = sideListsOf(strategy, kBlack);
     const BoardSnapshot before = takeBoardSnapshot(strategy);
-    const MoveProposal* record = attackPieceAndSetMultipleExtended(
-        strategy, white.descending, white.ascending, black.descending, black.ascending, "UCI",
-        true, false);
+    const MoveProposal* record =
+        attackPieceAndSetMultipleExtended(strategy, white.descending, white.ascending,
+                                          black.descending, black.ascending, "UCI", true, false);
     EXPECT_EQ(record->name, "attackPieceAndSetMultipleExtended");
     EXPECT_TRUE(boardUnchanged(before, strategy));
     return {record->move, record->weight};

@@ -39,12 +39,11 @@ std::vector<MoveAnalysis> whiteAnalyses(const std::string& fen, bool weighThreat
     return out;
 }
 
-const MoveAnalysis kFallback = {{"weight", "-1"},           {"extraWeight", "-1"},
-                                {"primaryWeight", "-1"},    {"returnString", ""},
-                                {"position", "-1"},         {"ownPosition", "-1"},
-                                {"oppositePosition", "-1"}, {"capturesNumber", "0"},
-                                {"firstWeight", "0"},       {"ownWeight", "0"},
-                                {"checked", "0"}};
+const MoveAnalysis kFallback = {
+    {"weight", "-1"},           {"extraWeight", "-1"},   {"primaryWeight", "-1"},
+    {"returnString", ""},       {"position", "-1"},      {"ownPosition", "-1"},
+    {"oppositePosition", "-1"}, {"capturesNumber", "0"}, {"firstWeight", "0"},
+    {"ownWeight", "0"},         {"checked", "0"}};
 
 TEST(BuildMoveAnalysesTest, FallbackWhenNothingIsListed) {
     const std::vector<std::string> fens = {
@@ -63,8 +62,7 @@ TEST(BuildMoveAnalysesTest, FallbackWhenNothingIsListed) {
 }
 
 TEST(BuildMoveAnalysesTest, PawnTakesUndefendedKnight) {
-    const std::vector<MoveAnalysis> out =
-        whiteAnalyses("4k3/8/8/3n4/4P3/8/8/4K3 w - - 0 1", true);
+    const std::vector<MoveAnalysis> out = whiteAnalyses("4k3/8/8/3n4/4P3/8/8/4K3 w - - 0 1", true);
     ASSERT_EQ(out.size(), 1u);
     const MoveAnalysis expected = {{"weight", "3"},
                                    {"extraWeight", "0.000000"},
@@ -92,8 +90,8 @@ TEST(BuildMoveAnalysesTest, WeighedCapturesOfEachPosition) {
         const char* oppositePosition;
     };
     const std::vector<Case> cases = {
-        {"knight takes a rook a pawn retakes", "4k3/8/2p5/3r4/8/4N3/8/4K3 w - - 0 1",
-         "e3xd5<2", "2", "2", "d5", "d5"},
+        {"knight takes a rook a pawn retakes", "4k3/8/2p5/3r4/8/4N3/8/4K3 w - - 0 1", "e3xd5<2",
+         "2", "2", "d5", "d5"},
         {"capture onto the last row", "r3k3/1P6/8/8/8/8/8/4K3 w - - 0 1", "b7xa8<13", "13", "1",
          "a8", "a8"},
         {"en passant", "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "e5xd6<1", "1", "1", "d6", "d5"},
@@ -153,13 +151,13 @@ TEST(BuildMoveAnalysesTest, OnlyMoverAndOnlyTargetRestrictTheCaptures) {
     ChessPiece* knight = strategy->pieceAt(sq("a4"));
     std::vector<MoveAnalysis> out;
     buildMoveAnalyses(*strategy, out, white.descending, black.descending, white.ascending,
-                      black.ascending, white.descending.front(), "UCI", true, true, pawn,
-                      nullptr, false, "", false);
+                      black.ascending, white.descending.front(), "UCI", true, true, pawn, nullptr,
+                      false, "", false);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].at("returnString"), "e4xd5<3");
     buildMoveAnalyses(*strategy, out, white.descending, black.descending, white.ascending,
-                      black.ascending, white.descending.front(), "UCI", true, true, nullptr,
-                      knight, false, "", false);
+                      black.ascending, white.descending.front(), "UCI", true, true, nullptr, knight,
+                      false, "", false);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].at("returnString"), "a1xa4<3");
     buildMoveAnalyses(*strategy, out, white.descending, black.descending, white.ascending,

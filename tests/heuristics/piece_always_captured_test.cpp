@@ -40,9 +40,8 @@ MoveProposal whiteTrap(WowChessStrategy& strategy, const Filters& filters = {}) 
     const test::SideLists black = sideListsOf(strategy, kBlack);
     const BoardSnapshot before = takeBoardSnapshot(strategy);
     const MoveProposal* record = setPieceAlwaysCaptured(
-        strategy, white.descending, white.ascending, black.descending, black.ascending, "UCI",
-        true, filters.onlyMover, filters.skippedSquares, filters.onlyVictim, false,
-        filters.checkFirst);
+        strategy, white.descending, white.ascending, black.descending, black.ascending, "UCI", true,
+        filters.onlyMover, filters.skippedSquares, filters.onlyVictim, false, filters.checkFirst);
     EXPECT_EQ(record->name, "setPieceAlwaysCaptured");
     EXPECT_TRUE(boardUnchanged(before, strategy));
     return *record;
@@ -110,9 +109,8 @@ TEST(SetPieceAlwaysCapturedTest, SideWithoutKingFindsNothing) {
     const test::SideLists white = sideListsOf(*strategy, kWhite);
     const test::SideLists black = sideListsOf(*strategy, kBlack);
     const PieceList noKing(white.ascending.begin(), white.ascending.end() - 1);
-    EXPECT_EQ(setPieceAlwaysCaptured(*strategy, noKing, noKing, black.descending,
-                                     black.ascending, "UCI", true, nullptr, {}, nullptr, false,
-                                     false)
+    EXPECT_EQ(setPieceAlwaysCaptured(*strategy, noKing, noKing, black.descending, black.ascending,
+                                     "UCI", true, nullptr, {}, nullptr, false, false)
                   ->move,
               "");
 }

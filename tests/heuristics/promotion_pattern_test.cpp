@@ -57,8 +57,8 @@ TEST(PromotionPatternTest, ProposalOfEachPosition) {
         {"plain step", "4k3/8/8/8/8/3P4/8/K7 w - - 0 1", 0, "d3d4", 1.08},
         {"plain step at Skill Level 3", "4k3/8/8/8/8/3P4/8/K7 w - - 0 1", 3, "d3d4", 0.95},
         // b8 hangs to the rook, but the rook then leaves the bishop to the white rook.
-        {"promotion the opponent takes at a loss", "3r3k/1P6/8/8/3b4/8/8/3R3K w - - 0 1", 0,
-         "b7b8", 8.0},
+        {"promotion the opponent takes at a loss", "3r3k/1P6/8/8/3b4/8/8/3R3K w - - 0 1", 0, "b7b8",
+         8.0},
         // Now b8 hangs and nothing is won back.
         {"promotion that only loses the pawn", "3r3k/1P6/8/8/8/8/8/7K w - - 0 1", 0, "", 0.0},
         // The knight can step aside and open the d-pawn's way: the search ends empty although
@@ -88,16 +88,14 @@ TEST(PromotionPatternTest, MoveThatAllowsAMateIsPassedOver) {
 // Only a pawn one step from promotion that came from its own start row is a candidate; a pawn
 // set up on the seventh rank counts as having started there.
 TEST(PromotionPatternTest, OneStepOnlyKeepsPawnsFromTheirStartRow) {
-    std::unique_ptr<WowChessStrategy> strategy =
-        strategyFromFen("4k3/1P6/8/8/8/8/8/K7 w - - 0 1");
+    std::unique_ptr<WowChessStrategy> strategy = strategyFromFen("4k3/1P6/8/8/8/8/8/K7 w - - 0 1");
     EXPECT_EQ(whitePromotion(*strategy, true).move, "");
     pieceOn(*strategy, sq("b7"))->startSquare = sq("b2");
     EXPECT_EQ(whitePromotion(*strategy, true).move, "b7b8");
 }
 
 TEST(PromotionPatternTest, SideWithoutKingFindsNothing) {
-    std::unique_ptr<WowChessStrategy> strategy =
-        strategyFromFen("4k3/1P6/8/8/8/8/8/K7 w - - 0 1");
+    std::unique_ptr<WowChessStrategy> strategy = strategyFromFen("4k3/1P6/8/8/8/8/8/K7 w - - 0 1");
     const test::SideLists white = sideListsOf(*strategy, kWhite);
     const test::SideLists black = sideListsOf(*strategy, kBlack);
     const PieceList noKing(black.ascending.begin(), black.ascending.end() - 1);
