@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include "board/chess_bishop.h"
-#include "board/chess_king.h"
 #include "board/chess_knight.h"
 #include "board/chess_piece.h"
 #include "board/chess_queen.h"
@@ -116,26 +115,15 @@ struct PerftCase {
     int color;  // side to move
     int depth;
     std::int64_t nodes;
-    // The black king's square when it is added after the set-up, -1 when the FEN holds it.
-    int blackKingAddedOn = -1;
 };
 
 class PerftTest : public ::testing::TestWithParam<PerftCase> {};
 
 TEST_P(PerftTest, CountsMatchAndBoardIsRestored) {
     const PerftCase& test = GetParam();
-    auto strategy = strategyFromFen(test.fen);
-    if (test.blackKingAddedOn >= 0) {
-        // The set-up takes the side whose king comes first in the placement as the top side,
-        // which turns a position with the white king on a higher rank than the black one. A
-        // placement without the black king keeps the ordinary board; the king joins Black, the
-        // top side, as the set-up would have added it.
-        strategy->addPiece(new ChessKing(test.blackKingAddedOn, 1,
-                                         KingBlack + std::to_string(test.blackKingAddedOn),
-                                         strategy.get(), "UCI"),
-                           true, "UCI", 1, true);
-        strategy->attachBoard("UCI");
-    }
+    // Black on top, as the front end sets up every FEN, also where the white king stands on a
+    // higher rank than the black one.
+    auto strategy = strategyFromFen(test.fen, FenBoard::Normal);
     const BoardSnapshot before = takeBoardSnapshot(*strategy);
     EXPECT_EQ(perft(*strategy, test.color, enPassantMoveText(test.fen), test.depth), test.nodes);
     EXPECT_TRUE(boardUnchanged(before, *strategy));
@@ -150,8 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
         PerftCase{"Kiwipete", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -",
                   0, 2, 2039},
         // Rook and pawn ending with an en passant that would expose the king along the rank.
-        // Black king on h4 (74): "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -".
-        PerftCase{"RookEnding", "8/2p5/3p4/KP5r/1R3p2/8/4P1P1/8 w - -", 0, 4, 43238, 74},
+        PerftCase{"RookEnding", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -", 0, 4, 43238},
         // Promotions with and without capture, on the last ply and inside the tree.
         PerftCase{"Promotions", "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq -", 0,
                   3, 9467},

@@ -187,14 +187,18 @@ void applyCastlingRights(const std::vector<std::pair<ChessPiece*, char>>& placed
 }  // namespace
 
 std::unique_ptr<WowChessStrategy> strategyFromFen(const std::string& fen) {
+    return strategyFromFen(fen, FenBoard::ByKingOrder);
+}
+
+std::unique_ptr<WowChessStrategy> strategyFromFen(const std::string& fen, FenBoard board) {
     const std::vector<std::string> fields = fieldsOf(fen);
     const std::vector<PlacedPiece> pieces = parsePlacement(fields[0]);
     checkOtherFields(fields);
 
     const std::size_t whiteKing = fields[0].find('K');
     const std::size_t blackKing = fields[0].find('k');
-    const bool whiteOnTop = whiteKing != std::string::npos && blackKing != std::string::npos &&
-                            whiteKing < blackKing;
+    const bool whiteOnTop = board == FenBoard::ByKingOrder && whiteKing != std::string::npos &&
+                            blackKing != std::string::npos && whiteKing < blackKing;
 
     auto strategy = std::make_unique<WowChessStrategy>();
     strategy->newGame(kGame);
