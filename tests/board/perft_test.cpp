@@ -3,13 +3,13 @@
 // pieces through a trial guard and taken back; a promotion at the last ply counts four moves,
 // and a promotion inside the tree is followed with each of the four new pieces in turn.
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "board/chess_bishop.h"
 #include "board/chess_knight.h"
@@ -40,13 +40,11 @@ std::unique_ptr<ChessPiece> promotedPiece(int kind, int square, int color,
             return std::make_unique<ChessRook>(square, color, white ? RookWhite : rookBlack,
                                                &strategy, "UCI");
         case 2:
-            return std::make_unique<ChessBishop>(square, color,
-                                                 white ? BishopWhite : bishopBlack, &strategy,
-                                                 "UCI");
+            return std::make_unique<ChessBishop>(square, color, white ? BishopWhite : bishopBlack,
+                                                 &strategy, "UCI");
         default:
-            return std::make_unique<ChessKnight>(square, color,
-                                                 white ? NknightWhite : nknightBlack, &strategy,
-                                                 "UCI");
+            return std::make_unique<ChessKnight>(square, color, white ? NknightWhite : nknightBlack,
+                                                 &strategy, "UCI");
     }
 }
 
@@ -56,7 +54,7 @@ std::unique_ptr<ChessPiece> promotedPiece(int kind, int square, int color,
 // by this object on the square, listed in allPieces only while the move stands. Everything is
 // undone when the object goes.
 class PlayedMove {
-public:
+  public:
     PlayedMove(WowChessStrategy& strategy, const LegalMove& move, int promotionKind)
         : strategy_(strategy) {
         ChessPiece* mover = strategy.pieceAt(move.from);
@@ -85,14 +83,13 @@ public:
         }
     }
 
-private:
+  private:
     WowChessStrategy& strategy_;
     TrialMoveGuard trial_;
     std::unique_ptr<ChessPiece> promoted_;
 };
 
-std::int64_t perft(WowChessStrategy& strategy, int color, const std::string& lastMove,
-                   int depth) {
+std::int64_t perft(WowChessStrategy& strategy, int color, const std::string& lastMove, int depth) {
     const std::vector<LegalMove> moves = legalMoves(strategy, color, lastMove);
     std::int64_t count = 0;
     for (const LegalMove& move : moves) {
@@ -135,8 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
         PerftCase{"StartPosition", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", 0, 3,
                   8902},
         // Castling both ways, en passant, pins and many captures.
-        PerftCase{"Kiwipete", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -",
-                  0, 2, 2039},
+        PerftCase{"Kiwipete", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -", 0,
+                  2, 2039},
         // Rook and pawn ending with an en passant that would expose the king along the rank.
         PerftCase{"RookEnding", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -", 0, 4, 43238},
         // Promotions with and without capture, on the last ply and inside the tree.

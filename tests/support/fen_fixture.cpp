@@ -89,8 +89,7 @@ void checkCastling(const std::string& castling) {
     }
     std::string seen;
     for (char c : castling) {
-        if (std::string("KQkq").find(c) == std::string::npos ||
-            seen.find(c) != std::string::npos) {
+        if (std::string("KQkq").find(c) == std::string::npos || seen.find(c) != std::string::npos) {
             fail("castling field '" + castling + "'");
         }
         seen += c;
@@ -147,8 +146,8 @@ ChessPiece* makePiece(char letter, int square, WowChessStrategy* strategy) {
                                  kGame);
         case 'Q':
         case 'q':
-            return new ChessQueen(square, color, (white ? QueenWhite : queenBlack) + at,
-                                  strategy, kGame);
+            return new ChessQueen(square, color, (white ? QueenWhite : queenBlack) + at, strategy,
+                                  kGame);
         default:
             return new ChessKing(square, color, (white ? KingWhite : KingBlack) + at, strategy,
                                  kGame);
