@@ -1,6 +1,7 @@
 #include "board/board_record.h"
 
-#include <unordered_set>
+#include <algorithm>
+#include <cstddef>
 
 #include "board/chess_piece.h"
 
@@ -27,20 +28,31 @@ BoardRecord::~BoardRecord() { releasePieces(); }
 
 void BoardRecord::releasePieces() {
     if (!name.empty()) {
-        // A piece listed twice (both sides, or twice in one list) is still deleted only once.
-        std::unordered_set<ChessPiece*> deleted;
-        auto release = [&deleted](PieceList& list) {
-            for (ChessPiece*& piece : list) {
-                if (piece != nullptr && deleted.count(piece) == 0 && isPlausiblePiece(piece)) {
-                    deleted.insert(piece);
+        // A piece listed twice (both sides, or twice in one list) is still deleted only once:
+        // an entry is deleted only when no earlier entry of the two lists names the same piece.
+        // Nothing here allocates, so a destructor that calls it cannot throw.
+        auto listedBefore = [this](const PieceList& list, std::size_t index) {
+            const ChessPiece* piece = list[index];
+            if (&list == &firstSidePieces &&
+                std::find(secondSidePieces.begin(), secondSidePieces.end(), piece) !=
+                    secondSidePieces.end()) {
+                return true;
+            }
+            return std::find(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(index),
+                             piece) != list.begin() + static_cast<std::ptrdiff_t>(index);
+        };
+        // The second side goes first, as the engine has always released them. Entries are
+        // nulled only after both lists are done, so the duplicate test sees every entry.
+        for (PieceList* list : {&secondSidePieces, &firstSidePieces}) {
+            for (std::size_t i = 0; i < list->size(); ++i) {
+                ChessPiece* piece = (*list)[i];
+                if (piece != nullptr && !listedBefore(*list, i) && isPlausiblePiece(piece)) {
                     delete piece;
                 }
-                piece = nullptr;
             }
-        };
-        // The second side goes first, as the engine has always released them.
-        release(secondSidePieces);
-        release(firstSidePieces);
+        }
+        std::fill(secondSidePieces.begin(), secondSidePieces.end(), nullptr);
+        std::fill(firstSidePieces.begin(), firstSidePieces.end(), nullptr);
     }
     // Every list shares the side lists' pieces, so none of them may be read again.
     allPieces.clear();

@@ -28,12 +28,12 @@ int neighbourSquare(int from, int number) {
 // One row of the king's castling table: where a king of this colour and orientation stands
 // and the files it castles to toward a rook on file a and on file h.
 struct CastlingRow {
-    int kingFile;
-    int color;
-    bool onTopSide;
-    int kingRow;
-    int targetFileA;
-    int targetFileH;
+    int kingFile = -1;
+    int color = -1;
+    bool onTopSide = false;
+    int kingRow = -1;
+    int targetFileA = -1;
+    int targetFileH = -1;
 };
 
 // The first two rows are the ordinary board (White at the bottom), the last two the board

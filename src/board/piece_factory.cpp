@@ -21,9 +21,9 @@ enum class PieceKind { Pawn, Knight, Bishop, Rook, Queen, King };
 
 // The name prefixes in the order they are tested, with the class and colour they stand for.
 struct FactoryRow {
-    const std::string* prefix;
-    PieceKind kind;
-    int color;
+    const std::string* prefix = nullptr;
+    PieceKind kind = PieceKind::Pawn;
+    int color = 0;
 };
 
 const std::array<FactoryRow, 12> kFactoryRows{{

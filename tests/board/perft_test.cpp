@@ -3,16 +3,15 @@
 // pieces through a trial guard and taken back; a promotion at the last ply counts four moves,
 // and a promotion inside the tree is followed with each of the four new pieces in turn.
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "board/chess_bishop.h"
-#include "board/chess_king.h"
 #include "board/chess_knight.h"
 #include "board/chess_piece.h"
 #include "board/chess_queen.h"
@@ -41,13 +40,11 @@ std::unique_ptr<ChessPiece> promotedPiece(int kind, int square, int color,
             return std::make_unique<ChessRook>(square, color, white ? RookWhite : rookBlack,
                                                &strategy, "UCI");
         case 2:
-            return std::make_unique<ChessBishop>(square, color,
-                                                 white ? BishopWhite : bishopBlack, &strategy,
-                                                 "UCI");
+            return std::make_unique<ChessBishop>(square, color, white ? BishopWhite : bishopBlack,
+                                                 &strategy, "UCI");
         default:
-            return std::make_unique<ChessKnight>(square, color,
-                                                 white ? NknightWhite : nknightBlack, &strategy,
-                                                 "UCI");
+            return std::make_unique<ChessKnight>(square, color, white ? NknightWhite : nknightBlack,
+                                                 &strategy, "UCI");
     }
 }
 
@@ -57,7 +54,7 @@ std::unique_ptr<ChessPiece> promotedPiece(int kind, int square, int color,
 // by this object on the square, listed in allPieces only while the move stands. Everything is
 // undone when the object goes.
 class PlayedMove {
-public:
+  public:
     PlayedMove(WowChessStrategy& strategy, const LegalMove& move, int promotionKind)
         : strategy_(strategy) {
         ChessPiece* mover = strategy.pieceAt(move.from);
@@ -86,14 +83,13 @@ public:
         }
     }
 
-private:
+  private:
     WowChessStrategy& strategy_;
     TrialMoveGuard trial_;
     std::unique_ptr<ChessPiece> promoted_;
 };
 
-std::int64_t perft(WowChessStrategy& strategy, int color, const std::string& lastMove,
-                   int depth) {
+std::int64_t perft(WowChessStrategy& strategy, int color, const std::string& lastMove, int depth) {
     const std::vector<LegalMove> moves = legalMoves(strategy, color, lastMove);
     std::int64_t count = 0;
     for (const LegalMove& move : moves) {
@@ -116,26 +112,15 @@ struct PerftCase {
     int color;  // side to move
     int depth;
     std::int64_t nodes;
-    // The black king's square when it is added after the set-up, -1 when the FEN holds it.
-    int blackKingAddedOn = -1;
 };
 
 class PerftTest : public ::testing::TestWithParam<PerftCase> {};
 
 TEST_P(PerftTest, CountsMatchAndBoardIsRestored) {
     const PerftCase& test = GetParam();
-    auto strategy = strategyFromFen(test.fen);
-    if (test.blackKingAddedOn >= 0) {
-        // The set-up takes the side whose king comes first in the placement as the top side,
-        // which turns a position with the white king on a higher rank than the black one. A
-        // placement without the black king keeps the ordinary board; the king joins Black, the
-        // top side, as the set-up would have added it.
-        strategy->addPiece(new ChessKing(test.blackKingAddedOn, 1,
-                                         KingBlack + std::to_string(test.blackKingAddedOn),
-                                         strategy.get(), "UCI"),
-                           true, "UCI", 1, true);
-        strategy->attachBoard("UCI");
-    }
+    // Black on top, as the front end sets up every FEN, also where the white king stands on a
+    // higher rank than the black one.
+    auto strategy = strategyFromFen(test.fen, FenBoard::Normal);
     const BoardSnapshot before = takeBoardSnapshot(*strategy);
     EXPECT_EQ(perft(*strategy, test.color, enPassantMoveText(test.fen), test.depth), test.nodes);
     EXPECT_TRUE(boardUnchanged(before, *strategy));
@@ -147,11 +132,10 @@ INSTANTIATE_TEST_SUITE_P(
         PerftCase{"StartPosition", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", 0, 3,
                   8902},
         // Castling both ways, en passant, pins and many captures.
-        PerftCase{"Kiwipete", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -",
-                  0, 2, 2039},
+        PerftCase{"Kiwipete", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -", 0,
+                  2, 2039},
         // Rook and pawn ending with an en passant that would expose the king along the rank.
-        // Black king on h4 (74): "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -".
-        PerftCase{"RookEnding", "8/2p5/3p4/KP5r/1R3p2/8/4P1P1/8 w - -", 0, 4, 43238, 74},
+        PerftCase{"RookEnding", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -", 0, 4, 43238},
         // Promotions with and without capture, on the last ply and inside the tree.
         PerftCase{"Promotions", "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq -", 0,
                   3, 9467},

@@ -54,6 +54,12 @@ TEST(ExchangeOnSquareTest, GainOfTheCaptureByTheFirstAttacker) {
         // The knight on e3, tried before the pawn, is pinned to its king by the rook on e8: no
         // capture at all, though the pawn on c4 could take safely.
         {"pinned first attacker", "k3r3/8/8/3n4/2P5/4N3/8/4K3 w - -", true, true, -1, 0},
+        // The bishop on e6 would retake but is pinned to its king by the rook on e1: the
+        // knight is won whole. With the rook off the file the bishop retakes.
+        {"pinned defender", "4k3/8/4b3/3n4/2P5/8/8/4R2K w - -", false, false, c4, 3},
+        {"free defender", "4k3/8/4b3/3n4/2P5/8/8/3R3K w - -", false, false, c4, 2},
+        // The king may not take a defended piece: it would stand attacked on the square.
+        {"king on a defended piece", "k7/8/2p5/3n4/4K3/8/8/8 w - -", true, false, -1, 0},
     };
     for (const Case& test : cases) {
         Position position(test.fen);

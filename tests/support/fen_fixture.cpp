@@ -89,8 +89,7 @@ void checkCastling(const std::string& castling) {
     }
     std::string seen;
     for (char c : castling) {
-        if (std::string("KQkq").find(c) == std::string::npos ||
-            seen.find(c) != std::string::npos) {
+        if (std::string("KQkq").find(c) == std::string::npos || seen.find(c) != std::string::npos) {
             fail("castling field '" + castling + "'");
         }
         seen += c;
@@ -147,8 +146,8 @@ ChessPiece* makePiece(char letter, int square, WowChessStrategy* strategy) {
                                  kGame);
         case 'Q':
         case 'q':
-            return new ChessQueen(square, color, (white ? QueenWhite : queenBlack) + at,
-                                  strategy, kGame);
+            return new ChessQueen(square, color, (white ? QueenWhite : queenBlack) + at, strategy,
+                                  kGame);
         default:
             return new ChessKing(square, color, (white ? KingWhite : KingBlack) + at, strategy,
                                  kGame);
@@ -187,14 +186,18 @@ void applyCastlingRights(const std::vector<std::pair<ChessPiece*, char>>& placed
 }  // namespace
 
 std::unique_ptr<WowChessStrategy> strategyFromFen(const std::string& fen) {
+    return strategyFromFen(fen, FenBoard::ByKingOrder);
+}
+
+std::unique_ptr<WowChessStrategy> strategyFromFen(const std::string& fen, FenBoard board) {
     const std::vector<std::string> fields = fieldsOf(fen);
     const std::vector<PlacedPiece> pieces = parsePlacement(fields[0]);
     checkOtherFields(fields);
 
     const std::size_t whiteKing = fields[0].find('K');
     const std::size_t blackKing = fields[0].find('k');
-    const bool whiteOnTop = whiteKing != std::string::npos && blackKing != std::string::npos &&
-                            whiteKing < blackKing;
+    const bool whiteOnTop = board == FenBoard::ByKingOrder && whiteKing != std::string::npos &&
+                            blackKing != std::string::npos && whiteKing < blackKing;
 
     auto strategy = std::make_unique<WowChessStrategy>();
     strategy->newGame(kGame);

@@ -23,6 +23,15 @@ namespace com::brenod::quillmarch {
 // Throws std::runtime_error("invalid FEN: ...") for a malformed text.
 std::unique_ptr<WowChessStrategy> strategyFromFen(const std::string& fen);
 
+// Which side a FEN set-up puts on top (the first side).
+enum class FenBoard {
+    ByKingOrder,  // as above: turned round when the white king comes first in the placement
+    Normal,       // Black on top whatever the placement, as the front end sets up every FEN
+};
+
+// As strategyFromFen(fen), with the board chosen explicitly.
+std::unique_ptr<WowChessStrategy> strategyFromFen(const std::string& fen, FenBoard board);
+
 // The last move text a FEN's en-passant field stands for: "d6" gives "d7d5", "e3" gives
 // "e2e4"; empty when the field is "-" or absent. Throws as strategyFromFen for a bad field.
 std::string enPassantMoveText(const std::string& fen);
