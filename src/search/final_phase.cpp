@@ -34,8 +34,12 @@ bool standsUntried(const std::string& name) {
            name.find("multipleWowPiecesChecked") != std::string::npos;
 }
 
-// The opponent's double attack after the trial move. The double-attack finder is not built
-// yet; until it is, no double attack is found.
+// The opponent's double attack after the trial move: the one place the move check asks for it.
+// WIRE-UP (double-attack finder): once heuristics/double_attack.h is in, this becomes
+//     return *attackPieceAndSetMultiple(ctx.strategy, ctx.enemyPieces, ctx.enemyPiecesAscending,
+//                                       ctx.ownPieces, ctx.ownPiecesAscending, ctx.gameName,
+//                                       ctx.side, true, ctx.inLookahead, nullptr, false);
+// Until then no double attack is found, so the move check rests on the mate test alone.
 MoveProposal opponentDoubleAttack(const StepContext& /*ctx*/) {
     return MoveProposal("attackPieceAndSetMultiple");
 }
