@@ -165,14 +165,16 @@ TEST(FinalPhase, MoveCheckAtSkillLevelsOneAndTwo) {
             const BoardSnapshot before = takeBoardSnapshot(*pos.strategy);
             bestProposal = proposal(c.name, c.move, 1.0);
             runFinalPhase(*pos.ctx);
+            const MoveProposal best = bestProposal;
+            const std::string name = c.name;
             EXPECT_TRUE(boardUnchanged(before, *pos.strategy)) << c.move;
             if (c.stands) {
-                EXPECT_EQ(bestProposal.name, c.name) << skill << " " << c.move;
-                EXPECT_EQ(bestProposal.move, c.move);
+                EXPECT_EQ(best.name, name) << skill << " " << c.move;
+                EXPECT_EQ(best.move, c.move);
             } else {
                 // The quiet-move fallback chose instead.
-                EXPECT_NE(bestProposal.name, c.name) << skill << " " << c.move;
-                EXPECT_EQ(bestProposal.name.rfind("pieceMove", 0), 0u) << bestProposal.name;
+                EXPECT_NE(best.name, name) << skill << " " << c.move;
+                EXPECT_EQ(best.name.rfind("pieceMove", 0), 0u) << best.name;
             }
         }
     }
