@@ -21,6 +21,7 @@
 #include "heuristics/mate_search_support.h"
 #include "heuristics/piece_lists.h"
 #include "heuristics/probes.h"
+#include "heuristics/promotion_pattern.h"
 #include "heuristics/quiet_move.h"
 #include "heuristics/repetition.h"
 #include "search/engine_globals.h"
@@ -51,13 +52,13 @@ constexpr const char* kCaptureCheckMoveTag = "pieceMove captureCheck move";
 constexpr const char* kNoCheckMoveTag = "pieceMove no check move";
 constexpr const char* kCaptureNoCheckTag = "pieceMove capture no check";
 
-// The opponent's promotion-pattern answer. The promotion-pattern heuristic is not built yet;
-// until it is, no promotion is found (weight 0.0), so the promotion guard passes every move.
-MoveProposal promotionAnswer(WowChessStrategy& /*strategy*/, const PieceList& /*enemy*/,
-                             const PieceList& /*enemyAscending*/, const PieceList& /*own*/,
-                             const PieceList& /*ownAscending*/, const std::string& /*gameName*/,
-                             bool /*promotionSide*/, bool /*inLookahead*/) {
-    return MoveProposal("promotionPattern");
+// The opponent's promotion-pattern answer (a copy of the heuristic's per-thread record).
+MoveProposal promotionAnswer(WowChessStrategy& strategy, const PieceList& enemy,
+                             const PieceList& enemyAscending, const PieceList& own,
+                             const PieceList& ownAscending, const std::string& gameName,
+                             bool promotionSide, bool inLookahead) {
+    return *promotionPattern(strategy, enemy, enemyAscending, own, ownAscending, gameName,
+                             promotionSide, inLookahead, false);
 }
 
 bool isOfType(const ChessPiece* piece, const std::string& key) {

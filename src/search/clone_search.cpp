@@ -81,6 +81,9 @@ void searchWithClones(WowChessStrategy& parent, const std::string& gameMoves,
                                  workerCount, clones[n]);
         }
     } catch (...) {
+        // The search is abandoned and its proposals will be dropped: the budget ends now, so
+        // the workers already running stop at their next step or ply instead of thinking on.
+        searchDeadlineMs.store(wallClockMs(), std::memory_order_relaxed);
         for (std::thread& thread : threads) {
             thread.join();
         }

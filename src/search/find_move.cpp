@@ -9,6 +9,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <typeinfo>
 #include <vector>
 
@@ -204,8 +205,23 @@ std::string WowChessStrategy::findMove(const std::string& gameMoves, const std::
             }
 
             // 5.3 and 5.4: the workers, then their proposals in the order they finished.
-            searchWithClones(*this, gameMoves, gameName, previousMove, skillLevel, engineSide,
-                             skipNextRecord, analysisOption, timeBudgetMs, effectiveWorkerCount);
+            try {
+                searchWithClones(*this, gameMoves, gameName, previousMove, skillLevel,
+                                 engineSide, skipNextRecord, analysisOption, timeBudgetMs,
+                                 effectiveWorkerCount);
+            } catch (const std::system_error& error) {
+                // The workers could not all be started (the machine is out of threads or
+                // memory for their stacks); they have been joined and their clones deleted.
+                // Rather than answer no move, choose on this thread: its budget is spent, so
+                // the look-ahead plays no line and the quiet-move fallback chooses.
+                writeLog(error.what(), "");
+                winner = chooseMove(gameMoves, gameName, previousMove, skillLevel, engineSide,
+                                    skipNextRecord, analysisOption, 0, 1, false, timeBudgetMs);
+                std::cout << statusLine(winner, wallClockMs() - searchStartMs.load(
+                                                                    std::memory_order_relaxed))
+                          << std::endl;
+                return resultText(winner);
+            }
             std::vector<MoveProposal> proposals;
             for (WowChessStrategy* clone : finishedClones) {
                 proposals.push_back(*clone->getResultProposal());

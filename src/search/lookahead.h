@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "board/board_record.h"
 #include "board/move_proposal.h"
@@ -35,5 +36,12 @@ MoveProposal* evaluateCandidateSlice(WowChessStrategy& strategy, PieceList& ownP
                                      const std::string& previousMove, bool engineSide,
                                      bool skipNextRecord, bool analysisOption, int workerIndex,
                                      int workerCount, int remainingMs);
+
+// This worker's share of the candidates: indexes workerIndex * per to (workerIndex + 1) * per - 1
+// with per = n / workerCount, then, while workerIndex is below the rest of that division, the
+// candidate workerIndex places from the end. Together the workers cover every candidate once. A
+// workerCount below 1 counts as 1; an index outside the workers gets nothing.
+std::vector<std::string> candidateSlice(const std::vector<std::string>& candidates,
+                                        int workerIndex, int workerCount);
 
 }  // namespace com::brenod::quillmarch

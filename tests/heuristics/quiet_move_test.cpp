@@ -129,6 +129,24 @@ TEST(PieceMove, CapturePassKeepsTheMoveLeavingLeastToCapture) {
     EXPECT_TRUE(boardUnchanged(pos.before, *pos.strategy));
 }
 
+TEST(PieceMove, CheckPassRefusesAMoveThatLetsThePawnPromote) {
+    const struct {
+        const char* fen;
+        const char* move;
+    } cases[] = {
+        // The knight on c3 guards b1; of its moves only the block on b1 keeps the pawn back.
+        {"k7/8/8/8/8/2N5/1p6/6K1 w - - 0 1", "c3b1"},
+        // The pawn already queens whatever White does: the guard refuses nothing.
+        {"k7/8/8/8/8/8/1p6/3N2K1 w - - 0 1", "d1c3"},
+    };
+    for (const auto& c : cases) {
+        Position pos(c.fen, true);
+        const MoveProposal move = pos.pieceMoveOf("chessHorse", true, false);
+        EXPECT_EQ(move.move, c.move) << c.fen;
+        EXPECT_TRUE(boardUnchanged(pos.before, *pos.strategy)) << c.fen;
+    }
+}
+
 TEST(PieceMove, UnknownKeyGivesNothingButTheCapturePassIgnoresTheKey) {
     Position pos("4k3/8/8/8/8/8/3P4/4K3 w - - 0 1", true);
     EXPECT_FALSE(pos.pieceMoveOf("chessDragon", true, false).hasMove());

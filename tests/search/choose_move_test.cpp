@@ -90,6 +90,29 @@ TEST(ChooseMove, MateAtOnceEndsTheChoice) {
     EXPECT_FALSE(strategy->deciding);
 }
 
+TEST(ChooseMove, MateInTwoKeepsThePipelineOpenMateAtOnceEndsIt) {
+    const struct {
+        const char* fen;
+        double weight;
+        bool stillDeciding;
+    } cases[] = {
+        {"k7/8/2K5/8/8/8/8/7R w - - 0 1", 4.5, true},   // a quiet move, then mate
+        {"7k/8/6K1/8/8/8/8/R7 w - - 0 1", 10.0, false},  // mate at once
+    };
+    for (const auto& c : cases) {
+        SearchPosition pos(c.fen, true, 2);
+        const BoardSnapshot before = takeBoardSnapshot(*pos.strategy);
+        MoveProposal working;
+        stepPerformMateInTwo(*pos.ctx, working);
+        EXPECT_EQ(working.name, "performMateInTwo") << c.fen;
+        EXPECT_EQ(working.weight, c.weight) << c.fen;
+        EXPECT_EQ(pos.strategy->deciding, c.stillDeciding) << c.fen;
+        // Kept as the best either way, so a heavier later proposal can still win.
+        EXPECT_EQ(bestProposal.move, working.move) << c.fen;
+        EXPECT_TRUE(boardUnchanged(before, *pos.strategy)) << c.fen;
+    }
+}
+
 TEST(ChooseMove, StalemateLatchesTheStrategy) {
     auto strategy = strategyFromFen("7k/5Q2/6K1/8/8/8/8/8 b - - 0 1");
     const MoveProposal first = choose(*strategy, 1, false);
@@ -142,14 +165,16 @@ TEST(FinalPhase, MoveCheckAtSkillLevelsOneAndTwo) {
             const BoardSnapshot before = takeBoardSnapshot(*pos.strategy);
             bestProposal = proposal(c.name, c.move, 1.0);
             runFinalPhase(*pos.ctx);
+            const MoveProposal best = bestProposal;
+            const std::string name = c.name;
             EXPECT_TRUE(boardUnchanged(before, *pos.strategy)) << c.move;
             if (c.stands) {
-                EXPECT_EQ(bestProposal.name, c.name) << skill << " " << c.move;
-                EXPECT_EQ(bestProposal.move, c.move);
+                EXPECT_EQ(best.name, name) << skill << " " << c.move;
+                EXPECT_EQ(best.move, c.move);
             } else {
                 // The quiet-move fallback chose instead.
-                EXPECT_NE(bestProposal.name, c.name) << skill << " " << c.move;
-                EXPECT_EQ(bestProposal.name.rfind("pieceMove", 0), 0u) << bestProposal.name;
+                EXPECT_NE(best.name, name) << skill << " " << c.move;
+                EXPECT_EQ(best.name.rfind("pieceMove", 0), 0u) << best.name;
             }
         }
     }

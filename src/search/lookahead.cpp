@@ -1,0 +1,607 @@
+// The Skill Level 3 look-ahead: each worker plays its share of the candidate moves forward, ply
+// by ply, with the decision pipeline choosing every ply's move, scores the lines and keeps the
+// best candidate. Lines are played on the worker's live pieces; the board is made whole again
+// after every line.
+
+#include "search/lookahead.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <iostream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "board/chess_king.h"
+#include "board/chess_pawn.h"
+#include "board/chess_piece.h"
+#include "board/chess_queen.h"
+#include "board/constants.h"
+#include "board/notation.h"
+#include "board/strategy.h"
+#include "board/trial_move_guard.h"
+#include "heuristics/exchange.h"
+#include "heuristics/probes.h"
+#include "heuristics/quiet_move.h"
+#include "heuristics/repetition.h"
+#include "search/search_globals.h"
+
+namespace com::brenod::quillmarch {
+
+namespace {
+
+// Line length: plies 0 to the limit, longer when the machine has threads to spare.
+constexpr int kLongPlyLimit = 16;
+constexpr int kShortPlyLimit = 14;
+constexpr unsigned kThreadsForLongLines = 3;
+
+// Candidate start scores.
+constexpr double kCastlingBonus = 1.0;          // a two-move (castling) candidate
+constexpr double kRepetitionPenalty = 10.0;     // a candidate that walks into a cycle
+constexpr double kPlanMoveWeight = 0.8;         // the applying ending plan's own move
+constexpr double kRunawayVictimBonus = 3.5;     // taking a pawn one step from promotion
+constexpr double kLastDefenderBonus = 3.0;      // a safe capture against a two-piece side
+constexpr double kShelterPawnTerm = -0.1;       // a king's shelter pawn that captures
+constexpr double kKingMoveTerm = 0.5;           // a king move starts this much lower
+constexpr double kPromotionGain = 8.0;          // a promotion, unless a pawn ending applies
+constexpr double kPawnEndingPromotionGain = 1.0;
+
+// Line scores.
+constexpr double kNoMovePenalty = 0.5;  // divided by the mate base
+constexpr double kPlyMoveBonus = 0.01;
+constexpr double kPatPenalty = 5.0;
+constexpr double kMateScore = 15.0;
+constexpr double kLineCutScore = -14.5;      // after the opponent's ply the line is lost
+constexpr int kNearOwnMatePlies = 4;         // own side mated before this ply: near base
+constexpr int kNearEnemyMatePlies = 8;       // opponent mated before this ply: near base
+constexpr int kNearPromotionPlies = 5;
+
+// Result weights.
+constexpr double kImmediateMateWeight = 50.0;
+constexpr double kFallbackWeight = -10.0;
+
+// How a candidate's evaluation ended.
+enum class CandidateEnd {
+    Scored,        // a proposal joined the list
+    Dropped,       // not a playable move, or it leaves the own king attacked
+    TimeUp,        // the time test stopped the line: no proposal, the slice ends
+    ImmediateMate  // the candidate mates at once: the evaluation ends with it
+};
+
+bool isPawn(const ChessPiece* piece) {
+    return piece != nullptr && !piece->captured && dynamic_cast<const ChessPawn*>(piece) != nullptr;
+}
+
+// The text goes from rank 7 to rank 8 or from rank 2 to rank 1.
+bool hasPromotionShape(const std::string& text) {
+    const std::size_t toRank = isCaptureText(text) ? 4 : 3;
+    if (text.size() <= toRank) {
+        return false;
+    }
+    return (text[1] == '7' && text[toRank] == '8') || (text[1] == '2' && text[toRank] == '1');
+}
+
+bool isLastRow(int square) { return square % 10 == 0 || square % 10 == 7; }
+
+// The square of a pawn taken en passant: on the target's file, one row nearer the mover's row.
+int besideSquare(int from, int to) {
+    const int row = from % 10 > to % 10 ? to % 10 + 1 : to % 10 - 1;
+    return row >= 0 && row < 8 ? (to / 10) * 10 + row : -1;
+}
+
+// Everything one evaluation keeps across its candidates. It owns the queens its promotions
+// create and makes the board whole again (makeWhole) between lines and however the evaluation
+// ends, the value-ordered lists of the strategy included.
+class Evaluation {
+public:
+    Evaluation(WowChessStrategy& strategy, PieceList& ownPieces, PieceList& ownPiecesAscending,
+               PieceList& enemyPieces, PieceList& enemyPiecesAscending,
+               const std::string& gameName)
+        : strategy_(strategy), ownMember_(ownPieces), ownAscendingMember_(ownPiecesAscending),
+          enemyMember_(enemyPieces), enemyAscendingMember_(enemyPiecesAscending),
+          gameName_(gameName), own(ownPieces), ownAscending(ownPiecesAscending),
+          enemy(enemyPieces), enemyAscending(enemyPiecesAscending) {}
+    Evaluation(const Evaluation&) = delete;
+    Evaluation& operator=(const Evaluation&) = delete;
+
+    ~Evaluation() {
+        try {
+            makeWhole();
+            // The pipeline inside the lines left the lists of whichever side moved last.
+            ownMember_ = own;
+            ownAscendingMember_ = ownAscending;
+            enemyMember_ = enemy;
+            enemyAscendingMember_ = enemyAscending;
+        } catch (...) {
+            // Only an allocation can fail here; the board itself is already whole.
+        }
+    }
+
+    // Takes the created queens off every list and frees them, then puts every piece on its
+    // snapshot square (a parked piece back on -1).
+    void makeWhole() {
+        strategy_.removeCapturedPieces();
+        if (!queens_.empty()) {
+            BoardRecord* board = strategy_.currentBoard();
+            for (const auto& queen : queens_) {
+                for (PieceList* list : {&ownMember_, &ownAscendingMember_, &enemyMember_,
+                                        &enemyAscendingMember_, &strategy_.analysedPieces}) {
+                    std::erase(*list, queen.get());
+                }
+                if (board != nullptr) {
+                    std::erase(board->firstSideCopy, queen.get());
+                    std::erase(board->secondSideCopy, queen.get());
+                }
+            }
+            queens_.clear();
+        }
+        // The board's own side lists hold every piece, those a line captured included.
+        if (BoardRecord* board = strategy_.currentBoard()) {
+            strategy_.restoreSnapshotSquares(board->firstSidePieces, board->secondSidePieces);
+        }
+    }
+
+    // The pawn leaves the board and a queen of its colour takes the square, flagged so that
+    // the restores pass it over and makeWhole takes it away.
+    void promote(ChessPiece* pawn, int square, TrialMoveGuard& guard) {
+        guard.move(pawn, -1);
+        const std::string& prefix = pawn->color == 0 ? QueenWhite : queenBlack;
+        queens_.push_back(
+            std::make_unique<ChessQueen>(square, pawn->color, prefix, &strategy_, gameName_));
+        ChessPiece* queen = queens_.back().get();
+        queen->captured = true;
+        strategy_.addPiece(queen, queen->color == 1, gameName_, 1, false);
+    }
+
+private:
+    WowChessStrategy& strategy_;
+    PieceList& ownMember_;
+    PieceList& ownAscendingMember_;
+    PieceList& enemyMember_;
+    PieceList& enemyAscendingMember_;
+    const std::string& gameName_;
+    std::vector<std::unique_ptr<ChessPiece>> queens_;
+
+public:
+    // The lists as they stood at entry: A, B (own) and C, D (enemy).
+    const PieceList own;
+    const PieceList ownAscending;
+    const PieceList enemy;
+    const PieceList enemyAscending;
+
+    ChessPiece* ownKing = nullptr;  // first piece of the own list at entry
+    int ownColour = 0;
+    double captureBase = 0.0;  // carries over from candidate to candidate
+    double mateBase = 0.0;     // likewise
+    double promotionGain = kPromotionGain;
+    std::string planMove;      // the applying ending plan's move, empty without one
+    std::string planName;
+    int plyLimit = kShortPlyLimit;
+    bool sideFlag = false;     // the side of the ply to come, inverted after every ply
+
+    // The call's arguments that every ply hands back to the pipeline.
+    std::string previousMove;
+    bool engineSide = false;
+    bool skipNextRecord = false;
+    bool analysisOption = false;
+    int workerIndex = 0;
+    int workerCount = 1;
+    int remainingMs = 0;
+
+    WowChessStrategy& strategy() { return strategy_; }
+    const std::string& gameName() const { return gameName_; }
+};
+
+// The time test before every ply: the look-ahead's own limit, and the search's budget.
+bool timeIsUp(const Evaluation& ev) {
+    return wallClockMs() - lookaheadStartMs.load(std::memory_order_relaxed) > ev.remainingMs ||
+           searchDeadlinePassed();
+}
+
+// Plays one ply's move on the board; false when the text names no piece to move (the line then
+// ends). Scores captures and promotions into score.
+bool playPlyMove(Evaluation& ev, const std::string& text, int ply, double& score,
+                 TrialMoveGuard& guard) {
+    WowChessStrategy& strategy = ev.strategy();
+    const bool odd = ply % 2 == 1;
+    const int e = ply / 2 + ply % 2;
+    const double sign = odd ? 1.0 : -1.0;
+
+    if (text.size() >= 8) {
+        // Two moves written together (castling): each piece goes to its square, unscored.
+        for (const std::string& part : {text.substr(0, 4), text.substr(4, 8)}) {
+            if (!isMoveText(part)) {
+                return false;
+            }
+            const int from = squareFromMoveText(part, true);
+            const int to = squareFromMoveText(part, false);
+            ChessPiece* piece = from >= 0 ? strategy.pieceAt(from) : nullptr;
+            if (piece == nullptr || to < 0) {
+                return false;
+            }
+            guard.move(piece, to);
+        }
+        return true;
+    }
+
+    const int from = squareFromMoveText(text, true);
+    const int to = squareFromMoveText(text, false);
+    ChessPiece* mover = from >= 0 ? strategy.pieceAt(from) : nullptr;
+    if (mover == nullptr || to < 0) {
+        return false;
+    }
+    if (ChessPiece* victim = strategy.pieceAt(to)) {
+        const PieceList& first = odd ? ev.own : ev.enemy;
+        const PieceList& second = odd ? ev.ownAscending : ev.enemyAscending;
+        const ChessPiece* gainer =
+            bestExchangeOnSquare(victim, first, second, ev.own, ev.ownAscending);
+        if (gainer != nullptr && gainer->exchangeGain > 0) {
+            victim->exchangeGain = gainer->exchangeGain;
+        }
+        guard.move(victim, -1);
+        guard.move(mover, to);
+        ev.captureBase = ply == 0 ? firstPlyWeight.load(std::memory_order_relaxed)
+                                  : laterPlyWeight.load(std::memory_order_relaxed);
+        const int counted = victim->exchangeCount >= 2 ? victim->value - 1 : victim->value;
+        score += sign * counted * std::pow(ev.captureBase, e);
+    } else {
+        const int beside = besideSquare(from, to);
+        ChessPiece* passed = beside >= 0 ? strategy.pieceAt(beside) : nullptr;
+        if (isPawn(passed) && isPawn(mover) && passed->color != mover->color) {
+            guard.move(passed, -1);
+            score += sign * passed->value * std::pow(ev.captureBase, e);
+        }
+        guard.move(mover, to);
+    }
+    if (hasPromotionShape(text) && isLastRow(to) && isPawn(mover)) {
+        const double decay = ply < kNearPromotionPlies
+                                 ? nearPlyDecay.load(std::memory_order_relaxed)
+                                 : farPlyDecay.load(std::memory_order_relaxed);
+        score += (odd ? ev.promotionGain : -ev.promotionGain) * std::pow(decay, e);
+        ev.promote(mover, to, guard);
+    }
+    return true;
+}
+
+// Plays the line after a candidate: the pipeline chooses every ply's move for the side to move.
+// Fills R and adds it to the proposals, or reports the time being up or an immediate mate (R
+// then holds the mate).
+CandidateEnd playLine(Evaluation& ev, const std::string& moveText, const ChessPiece* victim,
+                      double score, MoveProposal& R, std::vector<MoveProposal>& proposals,
+                      TrialMoveGuard& guard) {
+    WowChessStrategy& strategy = ev.strategy();
+    ev.sideFlag = ev.engineSide;
+    bool noMoveSeen = false;
+    const double noMovePenalty = kNoMovePenalty / ev.mateBase;
+    MoveProposal P;
+    for (int ply = 0; ply <= ev.plyLimit; ++ply) {
+        if (timeIsUp(ev)) {
+            return CandidateEnd::TimeUp;
+        }
+        // The side flag names the side that moved last, so ply 0 asks for the opponent's move.
+        P = strategy.chooseMove("", ev.gameName(), ev.previousMove, 3, !ev.sideFlag,
+                                ev.skipNextRecord, ev.analysisOption, ev.workerIndex,
+                                ev.workerCount, true, ev.remainingMs);
+        ev.sideFlag = !ev.sideFlag;
+        const bool odd = ply % 2 == 1;
+        const int e = ply / 2 + ply % 2;
+
+        if (!P.hasMove()) {
+            if (ply == 0) {
+                score -= noMovePenalty;
+            }
+            // The own side without a move ends the line; the opponent gets one more chance.
+            if (odd || noMoveSeen) {
+                R.level = ply;
+                break;
+            }
+            noMoveSeen = true;
+            continue;
+        }
+
+        score += kPlyMoveBonus;
+        strategy.gameRecord.lookaheadMoves.push_back(P.move);
+        if (P.move == "Pat") {
+            score += -kPatPenalty * std::pow(ev.captureBase, e);
+            break;
+        }
+        if (P.move == "false") {
+            break;
+        }
+        if (P.move == "true") {
+            if (ply == 0) {
+                R.move = moveText;
+                R.weight = kImmediateMateWeight + (victim != nullptr ? victim->value : 0);
+                R.name = "isComputerCheckedMate";
+                R.level = 0;
+                R.detail = "mate";
+                return CandidateEnd::ImmediateMate;
+            }
+            const double near = nearPlyDecay.load(std::memory_order_relaxed);
+            const double far = farPlyDecay.load(std::memory_order_relaxed);
+            if (!odd) {
+                ev.mateBase = ply < kNearEnemyMatePlies ? near : far;
+                score += kMateScore * std::pow(ev.mateBase, e - 1);
+            } else {
+                ev.mateBase = ply < kNearOwnMatePlies ? near : far;
+                score -= kMateScore * std::pow(ev.mateBase, e - 1);
+            }
+            break;
+        }
+
+        try {
+            if (!playPlyMove(ev, P.move, ply, score, guard)) {
+                break;
+            }
+        } catch (const std::runtime_error& error) {
+            std::cerr << error.what() << '\n';
+        }
+        if (!odd && score < kLineCutScore) {
+            break;
+        }
+    }
+    R.weight = score;
+    R.name = P.name;
+    R.move = moveText;
+    proposals.push_back(R);
+    return CandidateEnd::Scored;
+}
+
+// The start score of a capture candidate; lifts the victim off the board.
+double captureStart(Evaluation& ev, ChessPiece* mover, ChessPiece* victim, double base,
+                    double& x, TrialMoveGuard& guard) {
+    WowChessStrategy& strategy = ev.strategy();
+    double bonus = 0.0;
+    const int victimRow = victim->square % 10;
+    if (isPawn(victim) && (victimRow == 1 || victimRow == 6)) {
+        const int promotionSquare = (victim->square / 10) * 10 + (victimRow == 1 ? 0 : 7);
+        const SquareList free = victim->freeTargets();
+        if (strategy.pieceAt(promotionSquare) == nullptr &&
+            std::find(free.begin(), free.end(), promotionSquare) != free.end()) {
+            TrialMoveGuard moment;
+            moment.move(victim, promotionSquare);
+            PieceList attackers;
+            attackersOfSquare(strategy, attackers, promotionSquare, ev.own, ev.enemy,
+                              ev.gameName());
+            if (attackers.empty()) {
+                bonus = kRunawayVictimBonus;
+            }
+        }
+    }
+    guard.move(victim, -1);
+    if (ev.enemy.size() == 2) {
+        const ChessPiece* taker = exchangeOnSquare(mover, ev.own, ev.ownAscending, ev.enemy,
+                                                   ev.enemyAscending, true);
+        if (taker == nullptr || taker->exchangeGain < 0) {
+            bonus += kLastDefenderBonus;
+        }
+    }
+    const double term = isKingShelterPawn(strategy, mover, ev.own)
+                            ? kShelterPawnTerm
+                            : std::max(0, (victim->value - mover->value) / 5);
+    x = term + bonus;
+    return 2 * base + x + victim->value;
+}
+
+// Plays one candidate of the slice and its line.
+CandidateEnd playCandidate(Evaluation& ev, const std::string& candidate, MoveProposal& R,
+                           std::vector<MoveProposal>& proposals, TrialMoveGuard& guard) {
+    WowChessStrategy& strategy = ev.strategy();
+
+    // Board set-up: every candidate starts from the snapshot position.
+    strategy.gameRecord.stalemateLatch = false;
+    ev.makeWhole();
+    R = MoveProposal();
+    strategy.gameRecord.lookaheadMoves = strategy.gameRecord.moveHistory;
+
+    // A two-move text is a castling: the rook's move is made at once.
+    std::string moveText = candidate;
+    double castlingBonus = 0.0;
+    if (candidate.size() == 8) {
+        const std::string rookMove = candidate.substr(4);
+        moveText = candidate.substr(0, 4);
+        castlingBonus = kCastlingBonus;
+        if (!isMoveText(rookMove)) {
+            return CandidateEnd::Dropped;
+        }
+        const int rookFrom = squareFromMoveText(rookMove, true);
+        const int rookTo = squareFromMoveText(rookMove, false);
+        ChessPiece* rook = rookFrom >= 0 ? strategy.pieceAt(rookFrom) : nullptr;
+        if (rook == nullptr || rookTo < 0) {
+            return CandidateEnd::Dropped;
+        }
+        guard.move(rook, rookTo);
+    }
+
+    if (!ev.planMove.empty() && moveText == ev.planMove) {
+        R.weight = kPlanMoveWeight + castlingBonus;
+        R.name = ev.planName;
+        R.move = moveText;
+        proposals.push_back(R);
+        return CandidateEnd::Scored;
+    }
+
+    // The text is checked before its squares are read, so that an unreadable candidate is
+    // dropped rather than ending the whole evaluation.
+    if (!isMoveText(moveText)) {
+        return CandidateEnd::Dropped;
+    }
+    const int from = squareFromMoveText(moveText, true);
+    const int to = squareFromMoveText(moveText, false);
+    if (from < 0 || to < 0) {
+        return CandidateEnd::Dropped;
+    }
+    const double base =
+        isRepeatingMove(strategy, squareToText(from) + squareToText(to), 3)
+            ? castlingBonus - kRepetitionPenalty
+            : castlingBonus;
+
+    ChessPiece* mover = strategy.pieceAt(from);
+    ChessPiece* victim = nullptr;
+    double score = base;
+    try {
+        double x = 0.0;
+        if (isCaptureText(moveText)) {
+            victim = strategy.pieceAt(to);
+            if (victim == nullptr) {
+                const int beside = besideSquare(from, to);
+                victim = beside >= 0 ? strategy.pieceAt(beside) : nullptr;
+            }
+            // A capture with nothing to take or nothing taking it is no move.
+            if (victim == nullptr || mover == nullptr) {
+                return CandidateEnd::Dropped;
+            }
+            score = captureStart(ev, mover, victim, base, x, guard);
+        }
+        if (mover != nullptr) {
+            guard.move(mover, to);
+            if (dynamic_cast<ChessKing*>(mover) != nullptr) {
+                score += x - kKingMoveTerm;
+            } else {
+                const ChessPiece* gainer =
+                    bestExchangeOnSquare(mover, ev.own, ev.ownAscending, ev.enemy,
+                                         ev.enemyAscending);
+                if (gainer != nullptr && gainer->exchangeGain > 0) {
+                    mover->exchangeGain = gainer->exchangeGain;
+                }
+                score += x;
+                if (mover->exchangeCount >= 2) {
+                    score -= mover->exchangeGain;
+                }
+            }
+
+            // A candidate that leaves the own king attacked is no move.
+            if (ev.ownKing != nullptr) {
+                const int kingSquare = ev.ownKing->square;
+                for (ChessPiece* piece : ev.enemy) {
+                    if (piece != nullptr && piece->square >= 0 &&
+                        !piece->reachableTarget(kingSquare).empty()) {
+                        guard.restore();
+                        return CandidateEnd::Dropped;
+                    }
+                }
+            }
+
+            if (isPawn(mover) && hasPromotionShape(moveText) && isLastRow(to)) {
+                score += kPromotionGain;
+                ev.promote(mover, to, guard);
+            }
+        }
+    } catch (const std::runtime_error& error) {
+        std::cerr << "ERROR" << error.what() << '\n';
+    }
+
+    strategy.gameRecord.lookaheadMoves.push_back(moveText);
+    return playLine(ev, moveText, victim, score, R, proposals, guard);
+}
+
+}  // namespace
+
+std::vector<std::string> candidateSlice(const std::vector<std::string>& candidates,
+                                        int workerIndex, int workerCount) {
+    std::vector<std::string> slice;
+    const int count = std::max(1, workerCount);
+    if (workerIndex < 0 || workerIndex >= count) {
+        return slice;
+    }
+    const int n = static_cast<int>(candidates.size());
+    const int per = n / count;
+    const int rest = n - per * count;
+    for (int i = workerIndex * per; i < (workerIndex + 1) * per; ++i) {
+        slice.push_back(candidates[i]);
+    }
+    if (workerIndex < rest) {
+        slice.push_back(candidates[n - 1 - workerIndex]);
+    }
+    return slice;
+}
+
+void WowChessStrategy::removeCapturedPieces() {
+    BoardRecord* board = currentBoard();
+    if (board == nullptr) {
+        return;
+    }
+    const auto flagged = [](const ChessPiece* piece) {
+        return piece != nullptr && piece->captured;
+    };
+    std::erase_if(board->secondSidePieces, flagged);
+    std::erase_if(board->firstSidePieces, flagged);
+    std::erase_if(board->allPieces, flagged);
+}
+
+MoveProposal* evaluateCandidateSlice(WowChessStrategy& strategy, PieceList& ownPieces,
+                                     PieceList& ownPiecesAscending, PieceList& enemyPieces,
+                                     PieceList& enemyPiecesAscending, const std::string& gameName,
+                                     const std::string& previousMove, bool engineSide,
+                                     bool skipNextRecord, bool analysisOption, int workerIndex,
+                                     int workerCount, int remainingMs) {
+    thread_local MoveProposal result;
+    resetProposal(result);
+    if (stopRequested()) {
+        return &result;
+    }
+
+    std::vector<MoveProposal> proposals;
+    {
+        Evaluation ev(strategy, ownPieces, ownPiecesAscending, enemyPieces, enemyPiecesAscending,
+                      gameName);
+        ev.ownKing = ev.own.empty() ? nullptr : ev.own.front();
+        ev.ownColour = ev.ownKing != nullptr ? ev.ownKing->color : 0;
+        ev.captureBase = firstPlyWeight.load(std::memory_order_relaxed);
+        ev.mateBase = nearPlyDecay.load(std::memory_order_relaxed);
+        ev.plyLimit = std::thread::hardware_concurrency() >= kThreadsForLongLines
+                          ? kLongPlyLimit
+                          : kShortPlyLimit;
+        ev.previousMove = previousMove;
+        ev.engineSide = engineSide;
+        ev.sideFlag = engineSide;
+        ev.skipNextRecord = skipNextRecord;
+        ev.analysisOption = analysisOption;
+        ev.workerIndex = workerIndex;
+        ev.workerCount = std::max(1, workerCount);
+        ev.remainingMs = remainingMs;
+
+        // Ending plans. Hook: the first plan of strategy.endings whose appliesTo(A, B, C, D)
+        // holds gives ev.planMove (proposeMove with the game name, engineSide, the game record's
+        // moveCount and A, B, C, D) and ev.planName (its typeName); a "KingAndPawns" plan sets
+        // ev.promotionGain to kPawnEndingPromotionGain. The plan base offers neither question
+        // yet, so no plan applies and promotions count in full.
+        (void)kPawnEndingPromotionGain;
+
+        const std::vector<std::string> slice =
+            candidateSlice(strategy.candidateMoves, workerIndex, ev.workerCount);
+        MoveProposal R;
+        for (const std::string& candidate : slice) {
+            TrialMoveGuard guard;
+            const CandidateEnd end = playCandidate(ev, candidate, R, proposals, guard);
+            if (end == CandidateEnd::ImmediateMate) {
+                result = R;
+                return &result;  // the guard and the evaluation make the board whole
+            }
+            if (end == CandidateEnd::TimeUp) {
+                break;
+            }
+        }
+        // The board whole again before the fallback looks at it.
+        ev.makeWhole();
+
+        std::stable_sort(proposals.begin(), proposals.end(),
+                         [](const MoveProposal& a, const MoveProposal& b) {
+                             return a.weight > b.weight;
+                         });
+        if (!proposals.empty()) {
+            result = proposals.front();
+        }
+        if (!result.hasMove() && !stopRequested()) {
+            result = *fallbackPieceMove(strategy, ev.own, ev.ownAscending, ev.enemy,
+                                        ev.enemyAscending, gameName, ev.sideFlag, true);
+            result.weight = kFallbackWeight;
+        }
+    }
+    return &result;
+}
+
+}  // namespace com::brenod::quillmarch
