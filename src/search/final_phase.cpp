@@ -21,7 +21,7 @@ namespace com::brenod::quillmarch {
 
 namespace {
 
-// Proposals whose own Parts have already weighed the opponent's replies: they stand untried.
+// Proposals whose heuristics have already weighed the opponent's replies: they stand untried.
 bool standsUntried(const std::string& name) {
     static const char* const kTrusted[] = {"castling",      "SingleKing",
                                            "preventMate",   "prepareOrPerformMate",
