@@ -43,12 +43,12 @@ TEST(PreventFreeWayToPromotionTest, ProposalOfEachPosition) {
          false, true, "a7e7", 0.9},
         {"a pawn the rook already wins is no runner", "k7/4r3/4P3/8/8/8/8/7K b - - 0 1", true,
          false, "", 0.0},
-        // The queen behind e6 wins the pawn once it steps: the search ends there, and the d5
-        // pawn that Qd1 would stop is not tried.
-        {"a queen on the file holds the pawn: nothing else is tried",
-         "k7/8/4P3/1P1P4/8/7K/8/4q3 b - - 0 1", true, false, "", 0.0},
-        {"the queen off the file blocks the next pawn", "k7/8/4P3/1P1P4/8/7K/8/6q1 b - - 0 1",
-         true, false, "g1d1", 2.5},
+        // The rook behind e6 wins the pawn once it steps: the search ends there, and the b5
+        // pawn that Rb1 would stop is not tried.
+        {"a rook on the file holds the pawn: nothing else is tried",
+         "k7/8/4P3/1P1P4/8/7K/8/4r3 b - - 0 1", true, false, "", 0.0},
+        {"the rook off the file blocks the next pawn", "k7/8/4P3/1P1P4/8/7K/8/6r1 b - - 0 1",
+         true, false, "g1b1", 2.5},
         {"a piece between the pawn and the target", "r6k/4B3/8/4P3/8/8/8/7K b - - 0 1", false,
          false, "", 0.0},
         {"the same with the way clear", "r6k/8/8/4P3/8/8/8/7K b - - 0 1", false, false, "a8e8",
