@@ -105,10 +105,9 @@ CaptureLine weighCaptureLine(WowChessStrategy& strategy, TrialMoveGuard& trial,
         trial.move(piece, target);
         retaker = piece;
         line.captures = 3;
-        line.recaptureThreat =
-            bestGainOf(findCapturablePieces(strategy, s.ownSideAscending, s.enemySide,
-                                            s.enemySideAscending, false, false, true, s.gameName,
-                                            false, target));
+        line.recaptureThreat = bestGainOf(
+            findCapturablePieces(strategy, s.ownSideAscending, s.enemySide, s.enemySideAscending,
+                                 false, false, true, s.gameName, false, target));
         line.balance = victimValue - moverValue + recapturerValue;
         if (s.ownKing != nullptr && anyReaches(s.enemySide, s.ownKing->square)) {
             line.balance = victimValue - moverValue;

@@ -12,12 +12,12 @@ class WowChessStrategy;
 
 // What playing out the line of captures on one target square came to.
 struct CaptureLine {
-    int balance = 0;            // net material of the line for the own side
-    int firstRecapture = -20;   // victim - mover once the enemy recaptured; -20 without it
-    int captures = 1;           // captures in the line, 1 to 4
-    int lineCounter = 1;        // its parity tells whether the own side moves at the end (even)
+    int balance = 0;              // net material of the line for the own side
+    int firstRecapture = -20;     // victim - mover once the enemy recaptured; -20 without it
+    int captures = 1;             // captures in the line, 1 to 4
+    int lineCounter = 1;          // its parity tells whether the own side moves at the end (even)
     bool singleAttacker = false;  // at most one enemy piece reaches the target after the capture
-    int recaptureThreat = 0;    // the opponent's best gain after the own re-recapture
+    int recaptureThreat = 0;      // the opponent's best gain after the own re-recapture
 };
 
 // The pieces and lists one weighed capture works with. The capture stands on entry: the victim
@@ -30,8 +30,8 @@ struct CaptureLineSetting {
     const PieceList& enemySide;
     const PieceList& ownSideAscending;
     const PieceList& enemySideAscending;
-    ChessPiece* ownKing = nullptr;   // whose safety decides whether the own re-recapture stands
-    int ownKingSquare = -1;          // the own side's king square, -1 when it has none
+    ChessPiece* ownKing = nullptr;    // whose safety decides whether the own re-recapture stands
+    int ownKingSquare = -1;           // the own side's king square, -1 when it has none
     ChessPiece* enemyKing = nullptr;  // whose safety decides whether an enemy recapture stands
     const std::string& gameName;
 };

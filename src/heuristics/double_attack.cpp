@@ -114,8 +114,7 @@ struct ForkSearch {
         if (theirVictim != nullptr && theirFirstGain >= victim2Gain) return kRefused;
 
         if (theirVictim != nullptr &&
-            (attacker1->square == attacker2->square ||
-             attacker1->square == theirVictim->square ||
+            (attacker1->square == attacker2->square || attacker1->square == theirVictim->square ||
              attacker2->square == theirVictim->square)) {
             return kRefused;
         }
@@ -171,8 +170,7 @@ struct ForkSearch {
             }
         }
 
-        const int theirGain = (theirVictim == nullptr ||
-                               theirVictim->square == attacker1->square ||
+        const int theirGain = (theirVictim == nullptr || theirVictim->square == attacker1->square ||
                                theirVictim->square == attacker2->square)
                                   ? 0
                                   : theirFirstGain;
@@ -193,21 +191,18 @@ struct ForkSearch {
 
 // attackPieceAndSetMultiple
 // A move after which two enemy pieces are attacked and one reply cannot save both.
-MoveProposal* attackPieceAndSetMultiple(WowChessStrategy& strategy, const PieceList& forkSide,
-                                        const PieceList& forkSideAscending,
-                                        const PieceList& targetSide,
-                                        const PieceList& targetSideAscending,
-                                        const std::string& gameName, bool side,
-                                        bool sameTypeAllowed, bool inLookahead,
-                                        ChessPiece* onlyPiece, bool firstFound) {
+MoveProposal* attackPieceAndSetMultiple(
+    WowChessStrategy& strategy, const PieceList& forkSide, const PieceList& forkSideAscending,
+    const PieceList& targetSide, const PieceList& targetSideAscending, const std::string& gameName,
+    bool side, bool sameTypeAllowed, bool inLookahead, ChessPiece* onlyPiece, bool firstFound) {
     thread_local MoveProposal record("attackPieceAndSetMultiple");
     resetProposal(record);
     const double floor = strategy.gameRecord.searchSkillLevel == kTopSkillLevel
                              ? kTopLevelDoubleAttackFloor
                              : kDoubleAttackFloor;
 
-    ForkSearch search{strategy, forkSide,    forkSideAscending,  targetSide, targetSideAscending,
-                      gameName, side,        sameTypeAllowed,    inLookahead, firstFound};
+    ForkSearch search{strategy, forkSide, forkSideAscending, targetSide,  targetSideAscending,
+                      gameName, side,     sameTypeAllowed,   inLookahead, firstFound};
     search.forkKing = firstKingOf(forkSide);
     search.targetKing = firstKingOf(targetSide);
     if (forkSide.empty() || search.forkKing == nullptr || search.targetKing == nullptr) {
@@ -249,13 +244,10 @@ MoveProposal* attackPieceAndSetMultiple(WowChessStrategy& strategy, const PieceL
 
 // attackPieceAndSetMultipleExtended
 // A capture that the opponent must answer by recapturing, after which a double attack wins.
-MoveProposal* attackPieceAndSetMultipleExtended(WowChessStrategy& strategy,
-                                                const PieceList& ownPieces,
-                                                const PieceList& ownPiecesAscending,
-                                                const PieceList& enemyPieces,
-                                                const PieceList& enemyPiecesAscending,
-                                                const std::string& gameName, bool side,
-                                                bool inLookahead) {
+MoveProposal* attackPieceAndSetMultipleExtended(
+    WowChessStrategy& strategy, const PieceList& ownPieces, const PieceList& ownPiecesAscending,
+    const PieceList& enemyPieces, const PieceList& enemyPiecesAscending,
+    const std::string& gameName, bool side, bool inLookahead) {
     thread_local MoveProposal record("attackPieceAndSetMultipleExtended");
     resetProposal(record);
     ChessPiece* ownKing = firstKingOf(ownPieces);
@@ -283,14 +275,12 @@ MoveProposal* attackPieceAndSetMultipleExtended(WowChessStrategy& strategy,
                 trial.move(victim, -1);
                 trial.move(capturer, target);
                 if (anyReaches(enemyPieces, ownKing->square)) continue;
-                ChessPiece* recapturer =
-                    exchangeOnSquare(capturer, ownPieces, ownPiecesAscending, enemyPieces,
-                                     enemyPiecesAscending, true);
+                ChessPiece* recapturer = exchangeOnSquare(capturer, ownPieces, ownPiecesAscending,
+                                                          enemyPieces, enemyPiecesAscending, true);
                 if (recapturer == nullptr) continue;
-                const PieceList threats =
-                    findCapturablePieces(strategy, ownPiecesAscending, enemyPieces,
-                                         enemyPiecesAscending, false, false, true, gameName,
-                                         false, -1);
+                const PieceList threats = findCapturablePieces(
+                    strategy, ownPiecesAscending, enemyPieces, enemyPiecesAscending, false, false,
+                    true, gameName, false, -1);
                 if (threats.size() != 2 || threats.front() != capturer) continue;
                 std::size_t reaching = 0;
                 for (ChessPiece* piece : enemyPieces) {

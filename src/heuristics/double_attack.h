@@ -31,13 +31,10 @@ class WowChessStrategy;
 // victims minus the opponent's gain, at least 1.99 (0.1 at Skill Level 3). Returns the thread's
 // record named "attackPieceAndSetMultiple", reset on every call (weight 0.0, empty move when
 // nothing is found). Sides without their kings find nothing. Every trial move is taken back.
-MoveProposal* attackPieceAndSetMultiple(WowChessStrategy& strategy, const PieceList& forkSide,
-                                        const PieceList& forkSideAscending,
-                                        const PieceList& targetSide,
-                                        const PieceList& targetSideAscending,
-                                        const std::string& gameName, bool side,
-                                        bool sameTypeAllowed, bool inLookahead,
-                                        ChessPiece* onlyPiece, bool firstFound);
+MoveProposal* attackPieceAndSetMultiple(
+    WowChessStrategy& strategy, const PieceList& forkSide, const PieceList& forkSideAscending,
+    const PieceList& targetSide, const PieceList& targetSideAscending, const std::string& gameName,
+    bool side, bool sameTypeAllowed, bool inLookahead, ChessPiece* onlyPiece, bool firstFound);
 
 // Double attack after a capture: when the own side has no winning capture now, the first
 // capture (own pieces in list order, their capture squares in order) of an enemy piece worth at
@@ -46,12 +43,9 @@ MoveProposal* attackPieceAndSetMultiple(WowChessStrategy& strategy, const PieceL
 // finds a double attack worth more than the exchange loses. Move from square, "x", to square;
 // weight the captured value + the double attack's weight - the capturer's value. Returns the
 // thread's record named "attackPieceAndSetMultipleExtended", reset on every call.
-MoveProposal* attackPieceAndSetMultipleExtended(WowChessStrategy& strategy,
-                                                const PieceList& ownPieces,
-                                                const PieceList& ownPiecesAscending,
-                                                const PieceList& enemyPieces,
-                                                const PieceList& enemyPiecesAscending,
-                                                const std::string& gameName, bool side,
-                                                bool inLookahead);
+MoveProposal* attackPieceAndSetMultipleExtended(
+    WowChessStrategy& strategy, const PieceList& ownPieces, const PieceList& ownPiecesAscending,
+    const PieceList& enemyPieces, const PieceList& enemyPiecesAscending,
+    const std::string& gameName, bool side, bool inLookahead);
 
 }  // namespace com::brenod::quillmarch

@@ -49,12 +49,11 @@ int valueSum(const PieceList& pieces) {
 }
 
 MoveAnalysis fallbackAnalysis() {
-    return MoveAnalysis{{"weight", "-1"},           {"extraWeight", "-1"},
-                        {"primaryWeight", "-1"},    {"returnString", ""},
-                        {"position", "-1"},         {"ownPosition", "-1"},
-                        {"oppositePosition", "-1"}, {"capturesNumber", "0"},
-                        {"firstWeight", "0"},       {"ownWeight", "0"},
-                        {"checked", "0"}};
+    return MoveAnalysis{
+        {"weight", "-1"},           {"extraWeight", "-1"},   {"primaryWeight", "-1"},
+        {"returnString", ""},       {"position", "-1"},      {"ownPosition", "-1"},
+        {"oppositePosition", "-1"}, {"capturesNumber", "0"}, {"firstWeight", "0"},
+        {"ownWeight", "0"},         {"checked", "0"}};
 }
 
 MoveAnalysis analysisOf(const MoveCandidate& c, int suffixNumber, bool threatMarker) {
@@ -64,8 +63,8 @@ MoveAnalysis analysisOf(const MoveCandidate& c, int suffixNumber, bool threatMar
     map["extraWeight"] = std::to_string(0.0);  // "%f" of zero: "0.000000"
     map["primaryWeight"] = text(c.primaryWeight);
     map["totalWeight"] = text(c.totalWeight);
-    map["returnString"] = squareToText(c.ownPosition) + "x" + squareToText(c.position) + "<" +
-                          text(suffixNumber);
+    map["returnString"] =
+        squareToText(c.ownPosition) + "x" + squareToText(c.position) + "<" + text(suffixNumber);
     map["checked"] = c.checked ? "1" : "0";
     map["position"] = text(c.position);
     map["ownPosition"] = text(c.ownPosition);
@@ -95,8 +94,7 @@ void buildMoveAnalyses(WowChessStrategy& strategy, std::vector<MoveAnalysis>& ou
                        const PieceList& ownSideAscending, const PieceList& enemySideAscending,
                        ChessPiece* ownKing, const std::string& gameName, bool side,
                        bool skipKingVictims, ChessPiece* onlyMover, ChessPiece* onlyTarget,
-                       bool inLookahead, const std::string& enPassantMoveText,
-                       bool weighThreats) {
+                       bool inLookahead, const std::string& enPassantMoveText, bool weighThreats) {
     out.clear();
     ChessPiece* enemyKing = firstKingOf(enemySide);
     if (ownKing == nullptr || enemyKing == nullptr) {
@@ -107,19 +105,18 @@ void buildMoveAnalyses(WowChessStrategy& strategy, std::vector<MoveAnalysis>& ou
     const int ownKingSquare = ownSideKing != nullptr ? ownSideKing->square : -1;
 
     const int threatBefore =
-        bestGainOf(findCapturablePieces(strategy, ownSideAscending, enemySide,
-                                        enemySideAscending, false, false, true, gameName, true,
-                                        -1));
+        bestGainOf(findCapturablePieces(strategy, ownSideAscending, enemySide, enemySideAscending,
+                                        false, false, true, gameName, true, -1));
     SquareList beforeSquares;
     for (const ChessPiece* piece :
-         findCapturablePieces(strategy, enemySideAscending, ownSide, ownSideAscending, false,
-                              false, true, gameName, true, -1)) {
+         findCapturablePieces(strategy, enemySideAscending, ownSide, ownSideAscending, false, false,
+                              true, gameName, true, -1)) {
         if (piece != nullptr) beforeSquares.push_back(piece->square);
     }
     const bool topFlag = enemyKing->startSquare < 0 || enemyKing->startSquare % 10 != 0;
     const auto enemyPromotes = [&]() {
-        return promotionPattern(strategy, enemySide, enemySideAscending, ownSide,
-                                ownSideAscending, gameName, topFlag, inLookahead, true)
+        return promotionPattern(strategy, enemySide, enemySideAscending, ownSide, ownSideAscending,
+                                gameName, topFlag, inLookahead, true)
             ->hasMove();
     };
     const bool enemyPromotionBefore = enemyPromotes();
@@ -130,10 +127,9 @@ void buildMoveAnalyses(WowChessStrategy& strategy, std::vector<MoveAnalysis>& ou
     std::optional<bool> enemyPromotionAfter;
     const auto ownKingCanBeTrapped = [&]() {
         if (!ownKingTrapped.has_value()) {
-            ownKingTrapped = setPieceAlwaysCaptured(strategy, enemySide, enemySideAscending,
-                                                    ownSide, ownSideAscending, gameName, side,
-                                                    nullptr, SquareList{}, ownKing, inLookahead,
-                                                    false)
+            ownKingTrapped = setPieceAlwaysCaptured(
+                                 strategy, enemySide, enemySideAscending, ownSide, ownSideAscending,
+                                 gameName, side, nullptr, SquareList{}, ownKing, inLookahead, false)
                                  ->hasMove();
         }
         return *ownKingTrapped;
@@ -187,13 +183,19 @@ void buildMoveAnalyses(WowChessStrategy& strategy, std::vector<MoveAnalysis>& ou
                 trial.move(mover, target);
                 if (anyReaches(enemySide, ownKing->square)) continue;
                 const int threatAfter = bestGainOf(
-                    findCapturablePieces(strategy, ownSideAscending, enemySide,
-                                         enemySideAscending, false, false, true, gameName, true,
-                                         target));
-                const CaptureLineSetting setting{mover,     victim,        target,
-                                                 ownSide,   enemySide,     ownSideAscending,
-                                                 enemySideAscending, ownKing, ownKingSquare,
-                                                 enemyKing, gameName};
+                    findCapturablePieces(strategy, ownSideAscending, enemySide, enemySideAscending,
+                                         false, false, true, gameName, true, target));
+                const CaptureLineSetting setting{mover,
+                                                 victim,
+                                                 target,
+                                                 ownSide,
+                                                 enemySide,
+                                                 ownSideAscending,
+                                                 enemySideAscending,
+                                                 ownKing,
+                                                 ownKingSquare,
+                                                 enemyKing,
+                                                 gameName};
                 line = weighCaptureLine(strategy, trial, setting);
 
                 // The position where the line ends.
@@ -201,10 +203,9 @@ void buildMoveAnalyses(WowChessStrategy& strategy, std::vector<MoveAnalysis>& ou
                 ownWeight = std::max(threatAfter, line.recaptureThreat);
                 lastOwnWeight = ownWeight;
                 if (line.lineCounter % 2 == 0 || checked) {
-                    const PieceList pairs =
-                        findCapturablePieces(strategy, enemySideAscending, ownSide,
-                                             ownSideAscending, true, false, true, gameName, true,
-                                             -1);
+                    const PieceList pairs = findCapturablePieces(strategy, enemySideAscending,
+                                                                 ownSide, ownSideAscending, true,
+                                                                 false, true, gameName, true, -1);
                     if (!checked) {
                         nextCaptureGain = bestGainOf(pairs);
                     } else {
@@ -244,8 +245,8 @@ void buildMoveAnalyses(WowChessStrategy& strategy, std::vector<MoveAnalysis>& ou
             record.primaryWeight = promotionBonus + best + (checked ? nextCaptureGain : 0);
             record.ownWeight = ownWeight;
             record.nextCaptureGain = nextCaptureGain;
-            record.totalWeight = record.primaryWeight + nextCaptureGain - ownWeight -
-                                 record.secondCaptureTerm;
+            record.totalWeight =
+                record.primaryWeight + nextCaptureGain - ownWeight - record.secondCaptureTerm;
             record.checked = checked;
             record.victimAttacksMover = containsSquare(victim->targetsWithGain(1), from);
             record.capturesNumber = line.captures;
@@ -278,8 +279,7 @@ void buildMoveAnalyses(WowChessStrategy& strategy, std::vector<MoveAnalysis>& ou
     const int ownSum = valueSum(ownSide);
     const int enemySum = valueSum(enemySide);
     const bool materialRule =
-        strategy.gameRecord.searchSkillLevel == kTopSkillLevel &&
-                strategy.gameRecord.analysisOption
+        strategy.gameRecord.searchSkillLevel == kTopSkillLevel && strategy.gameRecord.analysisOption
             ? !(ownSum >= 2 && enemySum == 1)
             : ownSum >= enemySum;
     for (const MoveCandidate& record : records) {

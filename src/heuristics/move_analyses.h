@@ -67,8 +67,7 @@ void buildMoveAnalyses(WowChessStrategy& strategy, std::vector<MoveAnalysis>& ou
                        const PieceList& ownSideAscending, const PieceList& enemySideAscending,
                        ChessPiece* ownKing, const std::string& gameName, bool side,
                        bool skipKingVictims, ChessPiece* onlyMover, ChessPiece* onlyTarget,
-                       bool inLookahead, const std::string& enPassantMoveText,
-                       bool weighThreats);
+                       bool inLookahead, const std::string& enPassantMoveText, bool weighThreats);
 
 // Destroys the list's maps and leaves it empty.
 void clearAnalyses(std::vector<MoveAnalysis>& analyses);

@@ -71,9 +71,8 @@ void findTrap(WowChessStrategy& strategy, MoveProposal& record, const PieceList&
                                 ownPiecesAscending, gameName) != 0) {
                     continue;
                 }
-                const ChessPiece* winner =
-                    exchangeOnSquare(victim, enemyPieces, enemyPiecesAscending, ownPieces,
-                                     ownPiecesAscending, true);
+                const ChessPiece* winner = exchangeOnSquare(
+                    victim, enemyPieces, enemyPiecesAscending, ownPieces, ownPiecesAscending, true);
                 if (winner == nullptr || winner->exchangeGain <= 0) continue;
                 if (prepareOrPerformMate(strategy, enemyPieces, enemyPiecesAscending, ownPieces,
                                          ownPiecesAscending, gameName, side, true, inLookahead)
@@ -97,18 +96,17 @@ MoveProposal* setPieceAlwaysCaptured(WowChessStrategy& strategy, const PieceList
                                      const PieceList& ownPiecesAscending,
                                      const PieceList& enemyPieces,
                                      const PieceList& enemyPiecesAscending,
-                                     const std::string& gameName, bool side,
-                                     ChessPiece* onlyMover, const SquareList& skippedSquares,
-                                     ChessPiece* onlyVictim, bool inLookahead, bool checkFirst) {
+                                     const std::string& gameName, bool side, ChessPiece* onlyMover,
+                                     const SquareList& skippedSquares, ChessPiece* onlyVictim,
+                                     bool inLookahead, bool checkFirst) {
     thread_local MoveProposal record("setPieceAlwaysCaptured");
     resetProposal(record);
     if (checkFirst) {
         // The preliminary run searches the same lists without restrictions, so the restricted
         // search after it could only find a move that the preliminary run found already: such
         // a call proposes nothing either way, and the restricted run is spared.
-        findTrap(strategy, record, ownPieces, ownPiecesAscending, enemyPieces,
-                 enemyPiecesAscending, gameName, side, nullptr, SquareList{}, nullptr,
-                 inLookahead);
+        findTrap(strategy, record, ownPieces, ownPiecesAscending, enemyPieces, enemyPiecesAscending,
+                 gameName, side, nullptr, SquareList{}, nullptr, inLookahead);
         resetProposal(record);
         return &record;
     }

@@ -31,8 +31,8 @@ MoveProposal* setPieceAlwaysCaptured(WowChessStrategy& strategy, const PieceList
                                      const PieceList& ownPiecesAscending,
                                      const PieceList& enemyPieces,
                                      const PieceList& enemyPiecesAscending,
-                                     const std::string& gameName, bool side,
-                                     ChessPiece* onlyMover, const SquareList& skippedSquares,
-                                     ChessPiece* onlyVictim, bool inLookahead, bool checkFirst);
+                                     const std::string& gameName, bool side, ChessPiece* onlyMover,
+                                     const SquareList& skippedSquares, ChessPiece* onlyVictim,
+                                     bool inLookahead, bool checkFirst);
 
 }  // namespace com::brenod::quillmarch

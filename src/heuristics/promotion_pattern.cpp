@@ -23,13 +23,13 @@ namespace com::brenod::quillmarch {
 
 namespace {
 
-constexpr double kPromotionWeight = 8.0;       // a move onto the last row
-constexpr double kStepWeight = 1.08;           // any other pawn move
-constexpr double kTopLevelStepWeight = 0.95;   // the same at Skill Level 3
-constexpr double kMateThreatWeight = 5.0;      // an opponent's mate plan from this weight on
+constexpr double kPromotionWeight = 8.0;      // a move onto the last row
+constexpr double kStepWeight = 1.08;          // any other pawn move
+constexpr double kTopLevelStepWeight = 0.95;  // the same at Skill Level 3
+constexpr double kMateThreatWeight = 5.0;     // an opponent's mate plan from this weight on
 constexpr int kTopSkillLevel = 3;
-constexpr int kOpenWayBlockers = 2;            // blockers that cut the first file scan
-constexpr int kOpenedWayBlockers = 1;          // the same for the scan after an opening move
+constexpr int kOpenWayBlockers = 2;    // blockers that cut the first file scan
+constexpr int kOpenedWayBlockers = 1;  // the same for the scan after an opening move
 
 bool isEdgeRow(int square) { return square >= 0 && (square % 10 == 0 || square % 10 == 7); }
 
@@ -58,9 +58,9 @@ struct PromotionSearch {
     // The capture analysis after a move names a victim worth at least the current threat.
     // threatAfter receives the first victim's gain (0 when none).
     bool givesAsMuchAsNow(int& threatAfter) const {
-        const PieceList pairs = findCapturablePieces(strategy, ownPiecesAscending, enemyPieces,
-                                                     enemyPiecesAscending, false, false, true,
-                                                     gameName, true, -1);
+        const PieceList pairs =
+            findCapturablePieces(strategy, ownPiecesAscending, enemyPieces, enemyPiecesAscending,
+                                 false, false, true, gameName, true, -1);
         threatAfter = bestGainOf(pairs);
         return hasVictim(pairs) && threatAfter >= currentThreat;
     }
@@ -214,12 +214,12 @@ MoveProposal* promotionPattern(WowChessStrategy& strategy, const PieceList& ownP
     resetProposal(record);
 
     PromotionSearch s{strategy, ownPieces, ownPiecesAscending, enemyPieces, enemyPiecesAscending,
-                      gameName, side, inLookahead};
+                      gameName, side,      inLookahead};
     s.ownKing = firstKingOf(ownPieces);
     s.enemyKing = firstKingOf(enemyPieces);
     if (s.ownKing == nullptr || s.enemyKing == nullptr) return &record;
-    s.stepWeight = strategy.gameRecord.searchSkillLevel == kTopSkillLevel ? kTopLevelStepWeight
-                                                                          : kStepWeight;
+    s.stepWeight =
+        strategy.gameRecord.searchSkillLevel == kTopSkillLevel ? kTopLevelStepWeight : kStepWeight;
     s.currentThreat = s.threat();
 
     // Pawns parked off the board (taken in a look-ahead line) are no candidates.

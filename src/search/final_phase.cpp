@@ -11,6 +11,7 @@
 #include "board/strategy.h"
 #include "board/trial_move_guard.h"
 #include "heuristics/check_and_mate.h"
+#include "heuristics/double_attack.h"
 #include "heuristics/quiet_move.h"
 #include "search/decision_steps.h"
 #include "search/lookahead.h"
@@ -34,10 +35,11 @@ bool standsUntried(const std::string& name) {
            name.find("multipleWowPiecesChecked") != std::string::npos;
 }
 
-// The opponent's double attack after the trial move. The double-attack finder is not built
-// yet; until it is, no double attack is found.
-MoveProposal opponentDoubleAttack(const StepContext& /*ctx*/) {
-    return MoveProposal("attackPieceAndSetMultiple");
+// The opponent's double attack after the trial move (a copy of the finder's record).
+MoveProposal opponentDoubleAttack(const StepContext& ctx) {
+    return *attackPieceAndSetMultiple(ctx.strategy, ctx.enemyPieces, ctx.enemyPiecesAscending,
+                                      ctx.ownPieces, ctx.ownPiecesAscending, ctx.gameName, ctx.side,
+                                      true, ctx.inLookahead, nullptr, false);
 }
 
 // True when bestProposal's move survives the opponent's replies (Skill Levels 1 and 2).

@@ -38,10 +38,9 @@ TEST(CaptureLineWeighingTest, LineOfEachPosition) {
         bool singleAttacker;
     };
     const std::vector<Case> cases = {
-        {"nothing recaptures", "4k3/8/8/3n4/4P3/8/8/4K3 w - - 0 1", "e4", "d5", 3, -20, 1, 1,
+        {"nothing recaptures", "4k3/8/8/3n4/4P3/8/8/4K3 w - - 0 1", "e4", "d5", 3, -20, 1, 1, true},
+        {"a pawn retakes the knight", "4k3/8/2p5/3r4/8/4N3/8/4K3 w - - 0 1", "e3", "d5", 2, 2, 2, 2,
          true},
-        {"a pawn retakes the knight", "4k3/8/2p5/3r4/8/4N3/8/4K3 w - - 0 1", "e3", "d5", 2, 2, 2,
-         2, true},
         // The queen is worth more than the pawn, and the pawn no more than the knight.
         {"a queen retakes against a covering rook", "3q3k/8/8/3n4/4P3/8/8/3R3K w - - 0 1", "e4",
          "d5", 3, 2, 2, 3, true},
@@ -52,8 +51,7 @@ TEST(CaptureLineWeighingTest, LineOfEachPosition) {
         {"no cheap retake of a cheap recapturer", "7k/8/2p5/3p4/5N2/1B6/8/3R3K w - - 0 1", "d1",
          "d5", -4, -4, 2, 2, true},
         // Knight takes the rook, the pawn retakes, the bishop takes the pawn, the queen retakes.
-        {"four captures", "4k3/3q4/2p5/3r4/8/1B2N3/8/4K3 w - - 0 1", "e3", "d5", 2, 2, 4, 4,
-         false},
+        {"four captures", "4k3/3q4/2p5/3r4/8/1B2N3/8/4K3 w - - 0 1", "e3", "d5", 2, 2, 4, 4, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -155,6 +155,26 @@ TEST(FinalPhase, MoveCheckAtSkillLevelsOneAndTwo) {
     }
 }
 
+// After any quiet white move Nc6-d4 forks the white rooks (weight 5.0): a lighter proposal is
+// replaced by the fallback's move, one of equal weight stands.
+TEST(FinalPhase, MoveCheckWeighsTheOpponentsDoubleAttack) {
+    const char* fen = "8/6pk/2n4p/8/8/5R2/2R5/7K w - - 0 1";
+    for (int skill : {1, 2}) {
+        for (double weight : {1.0, 5.0}) {
+            SearchPosition pos(fen, true, skill);
+            const BoardSnapshot before = takeBoardSnapshot(*pos.strategy);
+            bestProposal = proposal("someStep", "h1g1", weight);
+            runFinalPhase(*pos.ctx);
+            EXPECT_TRUE(boardUnchanged(before, *pos.strategy));
+            if (weight >= 5.0) {
+                EXPECT_EQ(bestProposal.move, "h1g1") << skill;
+            } else {
+                EXPECT_NE(bestProposal.name, "someStep") << skill;
+            }
+        }
+    }
+}
+
 TEST(FinalPhase, SkillLevelZeroReturnsTheBestUntriedAndFallsBackWithoutOne) {
     SearchPosition pos("4k3/8/8/8/8/8/3P4/4K3 w - - 0 1", true, 0);
     bestProposal = proposal("someStep", "d2d5", 1.0);
