@@ -120,6 +120,7 @@ TEST(FindCapturablePiecesTest, VictimsOrderedByGain) {
     EXPECT_EQ(result[0]->exchangeGain, 5);
     EXPECT_EQ(result[2], position.at("h4"));
     EXPECT_EQ(result[2]->exchangeGain, 3);
+    EXPECT_TRUE(boardUnchanged(position.before, *position.strategy));
 }
 
 TEST(FindCapturablePiecesTest, CaptureExposingTheOwnKingIsNotKept) {
@@ -136,6 +137,7 @@ TEST(FindCapturablePiecesTest, CaptureExposingTheOwnKingIsNotKept) {
         ASSERT_EQ(result.size(), 2u);
         EXPECT_EQ(result[0], position.at("d5"));
         EXPECT_EQ(result[1], position.at("e3"));
+        EXPECT_TRUE(boardUnchanged(position.before, *position.strategy));
     }
 }
 
@@ -160,6 +162,7 @@ TEST(FindCapturablePiecesTest, SkippedSquareAndBlockingPieceSquareAreNotConsider
     position.strategy->gameRecord.name = "UCI";
     position.strategy->gameRecord.blockingPieceSquare = sq("e5");
     EXPECT_EQ(position.run(), (PieceList{nullptr, nullptr}));
+    EXPECT_TRUE(boardUnchanged(position.before, *position.strategy));
 }
 
 TEST(FindCapturablePiecesTest, EmptyListsOrMissingKingsFindNothing) {
@@ -185,6 +188,7 @@ TEST(FindCapturablePiecesTest, AnalysedPiecesNeverAccumulates) {
         position.run();
     }
     EXPECT_TRUE(position.strategy->analysedPieces.empty());
+    EXPECT_TRUE(boardUnchanged(position.before, *position.strategy));
 }
 
 }  // namespace

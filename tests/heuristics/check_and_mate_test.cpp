@@ -70,6 +70,7 @@ struct AnswerCase {
 
 const std::vector<AnswerCase> kAnswerCases = {
     {"knight captures the checker", "4k3/8/8/8/8/2N5/4r3/4K3 w - - 0 1", "c3xe2"},
+    {"pawn takes the checker before the rook", "k7/8/8/8/8/3n4/2P5/3RK3 w - - 0 1", "c2xd3"},
     {"knight blocks the rook", "4k3/8/8/8/4r3/8/8/4K1N1 w - - 0 1", "g1e2"},
     {"king steps out", "k7/8/8/8/8/8/7P/r6K w - - 0 1", "h1g2"},
     {"back-rank mate", "k7/8/8/8/8/8/6PP/r6K w - - 0 1", "true"},
@@ -121,6 +122,19 @@ TEST(IsComputerCheckedMateTest, AllAnswersListTheAnswerFoundLastFirst) {
     const std::vector<MoveProposal> all = position.answerForWhite(true);
     ASSERT_GE(all.size(), 2u);
     EXPECT_EQ(all.back().move, "c3xe2");
+}
+
+TEST(IsComputerCheckedMateTest, DoubleCheckIsAnsweredByTheKingOnly) {
+    // Rook e4 and bishop b4 both give check; the knight could take the rook, but the bishop
+    // would still give check.
+    Position position("k7/8/8/8/1b2r3/8/5N2/4K3 w - - 0 1");
+    const std::vector<MoveProposal> first = position.answerForWhite(false);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_TRUE(first[0].move == "e1d1" || first[0].move == "e1f1") << first[0].move;
+    std::set<std::string> all;
+    for (const MoveProposal& answer : position.answerForWhite(true)) all.insert(answer.move);
+    EXPECT_EQ(all, (std::set<std::string>{"e1d1", "e1f1"}));
+    EXPECT_TRUE(boardUnchanged(position.before, *position.strategy));
 }
 
 TEST(IsComputerCheckedMateTest, SideWithoutKingFindsNothing) {
@@ -223,6 +237,39 @@ TEST(PrepareOrPerformMateTest, ProposalOfEachPosition) {
                                  position.white.ascending, position.black.descending,
                                  position.black.ascending, "UCI", true, c.skipPreparation, false);
         EXPECT_EQ(record->name, "prepareOrPerformMate");
+        if (c.moves.empty()) {
+            EXPECT_EQ(record->move, "");
+        } else {
+            EXPECT_EQ(c.moves.count(record->move), 1u) << record->move;
+        }
+        EXPECT_DOUBLE_EQ(record->weight, c.weight);
+        EXPECT_TRUE(boardUnchanged(position.before, *position.strategy));
+    }
+}
+
+TEST(PrepareOrPerformMateTest, FollowUpInLineWithThePreparingMoveDoesNotCount) {
+    // As for the mate in two: with c2 held only b2xb5 (then Rb8 mate along the same file) could
+    // prepare, which the line of approach excludes; with c2 free a sideways rook move prepares a
+    // mate on rank 8.
+    struct Case {
+        const char* name;
+        const char* fen;
+        std::set<std::string> moves;  // empty: no move
+        double weight;
+    };
+    const std::vector<Case> cases = {
+        {"rook continuing up its file", "7k/6pp/8/1p2N3/8/8/PRP5/6K1 w - - 0 1", {}, 0.0},
+        {"sideways rook move, then up the file",
+         "7k/6pp/8/1p2N3/8/8/PR6/6K1 w - - 0 1",
+         {"b2c2", "b2d2", "b2e2", "b2f2"},
+         2.8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Position position(c.fen);
+        const MoveProposal* record = prepareOrPerformMate(
+            *position.strategy, position.white.descending, position.white.ascending,
+            position.black.descending, position.black.ascending, "UCI", true, false, false);
         if (c.moves.empty()) {
             EXPECT_EQ(record->move, "");
         } else {

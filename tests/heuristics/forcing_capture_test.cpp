@@ -61,10 +61,16 @@ TEST(ForceCaptureAfterCheckingTest, SideWithoutKingFindsNothing) {
     const test::SideLists white = sideListsOf(*strategy, kWhite);
     const test::SideLists black = sideListsOf(*strategy, kBlack);
     const PieceList noKing(black.ascending.begin(), black.ascending.end() - 1);
+    const BoardSnapshot before = takeBoardSnapshot(*strategy);
     EXPECT_EQ(forceCaptureAfterChecking(*strategy, white.descending, white.ascending, noKing,
                                         noKing, "UCI", true, false)
                   ->move,
               "");
+    EXPECT_EQ(forceCaptureAfterChecking(*strategy, {}, {}, black.descending, black.ascending, "UCI",
+                                        true, false)
+                  ->move,
+              "");
+    EXPECT_TRUE(boardUnchanged(before, *strategy));
 }
 
 }  // namespace

@@ -99,6 +99,38 @@ TEST(PerformMateInTwoTest, ProposalOfEachPosition) {
     }
 }
 
+// White: Kg1, Rb2, Ne5 and pawns; Black: Kh8 behind g7/h7 and a pawn on b5. Nf7+ is the safe
+// check, but Kg8 answers it, so only a quiet mate threat can be found.
+// With c2 held by a pawn the rook's only threat would be b2xb5 and Rb8 mate, a second move in
+// line with the first: no threat. With c2 free the sideways moves (no row difference: an
+// infinite slope) are followed by a mate on rank 8 from another row; c2 lies farthest from h8.
+TEST(PerformMateInTwoTest, SecondMoveInLineWithTheFirstIsNoThreat) {
+    struct Case {
+        const char* name;
+        const char* fen;
+        const char* move;
+        double weight;
+    };
+    const std::vector<Case> cases = {
+        {"rook continuing up its file", "7k/6pp/8/1p2N3/8/8/PRP5/6K1 w - - 0 1", "", 0.0},
+        {"sideways rook move, then up the file", "7k/6pp/8/1p2N3/8/8/PR6/6K1 w - - 0 1", "b2c2",
+         4.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<WowChessStrategy> strategy = strategyFromFen(c.fen);
+        const test::SideLists white = sideListsOf(*strategy, kWhite);
+        const test::SideLists black = sideListsOf(*strategy, kBlack);
+        const BoardSnapshot before = takeBoardSnapshot(*strategy);
+        const MoveProposal* record =
+            performMateInTwo(*strategy, white.descending, white.ascending, black.descending,
+                             black.ascending, "UCI", true, false, 0);
+        EXPECT_EQ(record->move, c.move);
+        EXPECT_DOUBLE_EQ(record->weight, c.weight);
+        EXPECT_TRUE(boardUnchanged(before, *strategy));
+    }
+}
+
 TEST(PerformMateInTwoTest, SideWithoutKingFindsNothing) {
     std::unique_ptr<WowChessStrategy> strategy =
         strategyFromFen("n6k/6pp/8/8/8/8/8/R5K1 w - - 0 1");
