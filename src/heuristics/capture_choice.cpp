@@ -29,7 +29,7 @@ namespace {
 constexpr int kTopSkillLevel = 3;
 constexpr double kMateThreatWeight = 5.0;  // an opponent's mate proposal this heavy rejects
 constexpr double kWeightStep = 0.01;
-constexpr double kLowWeight = 0.77;        // at or below: the weight floor
+constexpr double kLowWeight = 0.77;         // at or below: the weight floor
 constexpr double kWeightFloorAbove = 2.01;  // between the two: this
 constexpr double kZeroWeightReplacement = 0.1;
 
@@ -136,10 +136,9 @@ bool chooseCapture(CaptureOrDefendCall& call) {
             if (!topLevel) captureWeight = std::max<double>(s.weightFloor, p);
 
             // 10. The own follow-up: the victim of the last pair of the next capture list.
-            const PieceList follow =
-                findCapturablePieces(strategy, call.enemyPiecesAscending, call.ownPieces,
-                                     call.ownPiecesAscending, false, false, true, call.gameName,
-                                     false, -1);
+            const PieceList follow = findCapturablePieces(
+                strategy, call.enemyPiecesAscending, call.ownPieces, call.ownPiecesAscending, false,
+                false, true, call.gameName, false, -1);
             double followGain = 0.0;
             if (follow.size() >= 3 && follow[follow.size() - 2] != nullptr) {
                 followGain = follow[follow.size() - 2]->exchangeGain;
@@ -174,8 +173,8 @@ bool chooseCapture(CaptureOrDefendCall& call) {
                         call.ownPiecesAscending, call.gameName, call.side, nullptr, SquareList{},
                         nullptr, call.inLookahead, false);
                 }
-                accepted = !s.keptSafetyProposal.hasMove() ||
-                           captureWeight > s.keptSafetyProposal.weight;
+                accepted =
+                    !s.keptSafetyProposal.hasMove() || captureWeight > s.keptSafetyProposal.weight;
             }
         }
         if (!accepted) continue;

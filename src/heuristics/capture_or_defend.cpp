@@ -123,7 +123,7 @@ void run(CaptureOrDefendCall& call) {
     CaptureOrDefendState& s = call.state;
     WowChessStrategy& strategy = call.strategy;
     s.weightFloor = strategy.gameRecord.searchSkillLevel == kTopSkillLevel ? kTopLevelWeightFloor
-                                                                         : kWeightFloor;
+                                                                           : kWeightFloor;
     s.deepInLookahead = call.inLookahead && call.ply >= kDeepLookaheadPly;
     call.board = strategy.currentBoard();
 
@@ -176,10 +176,10 @@ MoveProposal* captureOrDefendPieces(WowChessStrategy& strategy, const PieceList&
                                     bool strictCaptureFilter, int ply) {
     thread_local MoveProposal record("captureOrDefendPieces");
     resetProposal(record);
-    CaptureOrDefendCall call{strategy,    record,         ownPieces,  ownPiecesAscending,
-                             enemyPieces, enemyPiecesAscending, gameName, side,
-                             skillLevel,  returnStringOut, inLookahead, strictCaptureFilter,
-                             ply,         nullptr,        {}};
+    CaptureOrDefendCall call{
+        strategy, record,  ownPieces,  ownPiecesAscending, enemyPieces, enemyPiecesAscending,
+        gameName, side,    skillLevel, returnStringOut,    inLookahead, strictCaptureFilter,
+        ply,      nullptr, {}};
     run(call);
     clearAnalyses(call.state.analyses);
     return &record;

@@ -16,27 +16,27 @@ class WowChessStrategy;
 // threatened piece, the guard of it and the choice of a capture. Everything starts afresh at
 // each call.
 struct CaptureOrDefendState {
-    double weightFloor = 2.01;        // least weight of a capture (0.0 at Skill Level 3)
-    bool deepInLookahead = false;     // inside the look-ahead at ply 4 or later
-    std::vector<MoveAnalysis> analyses;  // the own captures, best first
-    int secondWeight = 0;             // "weight" of the second analysis
+    double weightFloor = 2.01;              // least weight of a capture (0.0 at Skill Level 3)
+    bool deepInLookahead = false;           // inside the look-ahead at ply 4 or later
+    std::vector<MoveAnalysis> analyses;     // the own captures, best first
+    int secondWeight = 0;                   // "weight" of the second analysis
     ChessPiece* threatenedPiece = nullptr;  // the own piece the opponent wins most by
-    double threatGain = 10.0;         // the opponent's gain on it
+    double threatGain = 10.0;               // the opponent's gain on it
     int threatenedSquare = -1;
     ChessPiece* threatAttacker = nullptr;  // the enemy piece that wins it
     int attackerSquare = -1;
-    int threatEntries = 0;            // entries of the opponent's capture list
+    int threatEntries = 0;  // entries of the opponent's capture list
     bool threatSeen = false;
-    int promotionSquare = -1;         // where a threatening pawn promotes with its next step
-    double bestLoss = 10.0;           // least loss of an escape square
+    int promotionSquare = -1;  // where a threatening pawn promotes with its next step
+    double bestLoss = 10.0;    // least loss of an escape square
     bool escapeAccepted = false;
     std::string escapeMove;
     double escapeWeight = 0.0;
-    double bestGuardScore = 10.0;     // best guard score (lower is better)
+    double bestGuardScore = 10.0;  // best guard score (lower is better)
     bool guardAccepted = false;
     std::string guardMove;
     double guardWeight = 0.0;
-    int defendedSquare = -1;          // the threatened piece's square once defended
+    int defendedSquare = -1;  // the threatened piece's square once defended
     int defendedValue = 0;
     int rememberedSquare = -1;        // an accepted escape's square, then each capture's target
     MoveProposal keptSafetyProposal;  // the opponent's last setPieceAlwaysCaptured answer

@@ -6,9 +6,9 @@
 #include "board/chess_king.h"
 #include "board/chess_pawn.h"
 #include "board/chess_piece.h"
+#include "board/notation.h"
 #include "board/strategy.h"
 #include "board/trial_move_guard.h"
-#include "board/notation.h"
 #include "heuristics/capture_analysis.h"
 #include "heuristics/check_and_mate.h"
 #include "heuristics/double_attack.h"
@@ -55,15 +55,15 @@ struct DeepAnswerHooks {
     }
     // The answering side's double attack (copied: the record is reused by nested calls).
     MoveProposal ownFork() const {
-        return *attackPieceAndSetMultiple(*strategy, *kingSide, *kingSideAscending,
-                                          *checkingSide, *checkingSideAscending, *gameName, side,
-                                          true, false, nullptr, false);
+        return *attackPieceAndSetMultiple(*strategy, *kingSide, *kingSideAscending, *checkingSide,
+                                          *checkingSideAscending, *gameName, side, true, false,
+                                          nullptr, false);
     }
     // findDoubleAttack's term for the piece that moved: the checking side attacking it.
     std::int16_t doubleAttackTerm(ChessPiece* moved, ChessPiece* checker) const {
-        return static_cast<std::int16_t>(findDoubleAttack(
-            *strategy, moved, checker, *kingSideAscending, *kingSide, *checkingSide,
-            *checkingSideAscending, *gameName, inLookahead, side));
+        return static_cast<std::int16_t>(
+            findDoubleAttack(*strategy, moved, checker, *kingSideAscending, *kingSide,
+                             *checkingSide, *checkingSideAscending, *gameName, inLookahead, side));
     }
     // The checking side's fork after a king step: true with its weight when there is one.
     bool opponentFork(double& weight) const {

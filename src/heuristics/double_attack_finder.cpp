@@ -42,14 +42,12 @@ int findDoubleAttack(WowChessStrategy& strategy, ChessPiece* target, ChessPiece*
                 exchangeOnSquare(mover, moving, movingAscending, targetAscending, targetSide, true);
             const bool moverSafe = onMover == nullptr || onMover->exchangeGain < 0;
             const ChessPiece* onSecond =
-                secondPiece != nullptr
-                    ? exchangeOnSquare(secondPiece, moving, movingAscending, targetAscending,
-                                       targetSide, true)
-                    : nullptr;
+                secondPiece != nullptr ? exchangeOnSquare(secondPiece, moving, movingAscending,
+                                                          targetAscending, targetSide, true)
+                                       : nullptr;
             const bool secondSafe = onSecond == nullptr || onSecond->exchangeGain < 0;
-            const ChessPiece* onTarget =
-                exchangeOnSquare(target, targetAscending, targetSide, moving, movingAscending,
-                                 true);
+            const ChessPiece* onTarget = exchangeOnSquare(target, targetAscending, targetSide,
+                                                          moving, movingAscending, true);
             const int targetGain = creditedGain(onTarget, 0);
             const bool targetHeld = onTarget == nullptr || onTarget->exchangeGain <= 0;
 

@@ -92,8 +92,8 @@ class FreeWayBlock {
 
     // The opponent's best capture after a trial move.
     PieceList opponentCaptures() const {
-        return findCapturablePieces(strategy_, ownAscending_, enemy_, enemyAscending_, false,
-                                    false, true, gameName_, false, -1);
+        return findCapturablePieces(strategy_, ownAscending_, enemy_, enemyAscending_, false, false,
+                                    true, gameName_, false, -1);
     }
 
     void answer(int from, int to, double weight) {
@@ -172,8 +172,7 @@ FreeWayBlock::HeavyResult FreeWayBlock::heavyPieceSearch(ChessPiece* pawn) {
         if (std::abs(pawnRow - promotionRow_) < kNearPromotionRows) nearPromotion_ = true;
         // A heavy piece already on the file that wins the pawn now or after its step: the pawn
         // is held, and nothing else is tried.
-        if (heavy->square / 10 == pawnFile &&
-            (winnableAfterStep(pawn) || winnable(pawn, enemy_))) {
+        if (heavy->square / 10 == pawnFile && (winnableAfterStep(pawn) || winnable(pawn, enemy_))) {
             return HeavyResult::Stop;
         }
         const int from = heavy->square;

@@ -35,10 +35,10 @@ bool isKing(const ChessPiece* piece) { return dynamic_cast<const ChessKing*>(pie
 // and capturer squares read at that moment, and the weight of a check-backed answer.
 struct TakingAnswer {
     bool answered = false;
-    bool ownCapturesMade = false;  // the capture analysis after the taking ran
-    bool ownCaptureFound = false;  // ... and found a victim
-    int ownCaptureGain = 0;        // that victim's gain when found
-    SquareList capturerSquares;    // squares of the capturing pieces of that analysis
+    bool ownCapturesMade = false;    // the capture analysis after the taking ran
+    bool ownCaptureFound = false;    // ... and found a victim
+    int ownCaptureGain = 0;          // that victim's gain when found
+    SquareList capturerSquares;      // squares of the capturing pieces of that analysis
     double checkAnswerWeight = 0.0;  // the double attack's, else the protector capture's
 };
 
@@ -57,9 +57,8 @@ class Gift {
           gameName_(gameName),
           side_(side),
           inLookahead_(inLookahead),
-          leastWeight_(strategy.gameRecord.searchSkillLevel == kTopSkillLevel
-                           ? kTopLevelLeastWeight
-                           : kLeastWeight),
+          leastWeight_(strategy.gameRecord.searchSkillLevel == kTopSkillLevel ? kTopLevelLeastWeight
+                                                                              : kLeastWeight),
           ownKing_(ownPieces.empty() ? nullptr : ownPieces.front()) {}
 
     // The own side's winning captures, every exchange played to its end.

@@ -11,9 +11,9 @@
 #include "board/chess_king.h"
 #include "board/chess_pawn.h"
 #include "board/chess_piece.h"
+#include "board/move_proposal.h"
 #include "board/notation.h"
 #include "board/numbers.h"
-#include "board/move_proposal.h"
 #include "board/strategy.h"
 #include "board/trial_move_guard.h"
 #include "heuristics/capture_analysis.h"
@@ -48,8 +48,8 @@ int analysisValue(const MoveAnalysis& analysis, const char* key, int fallback) {
 // Plays an answer to a check on trial: the piece on the to square is lifted and the piece on the
 // from square put there. Returns the lifted piece (null for none) and sets moved when a piece
 // stood on the from square; the guard takes both back.
-ChessPiece* playAnswer(TrialMoveGuard& trial, WowChessStrategy& strategy,
-                       const std::string& move, bool& moved) {
+ChessPiece* playAnswer(TrialMoveGuard& trial, WowChessStrategy& strategy, const std::string& move,
+                       bool& moved) {
     moved = false;
     const int from = squareFromMoveText(move, true);
     const int to = squareFromMoveText(move, false);
@@ -64,7 +64,8 @@ ChessPiece* playAnswer(TrialMoveGuard& trial, WowChessStrategy& strategy,
 }
 
 // Every answer of the defending side to the attacking side's check.
-std::vector<MoveProposal> allAnswers(WowChessStrategy& strategy, const PieceList& attackingAscending,
+std::vector<MoveProposal> allAnswers(WowChessStrategy& strategy,
+                                     const PieceList& attackingAscending,
                                      const PieceList& attacking, const PieceList& defending,
                                      const PieceList& defendingAscending,
                                      const std::string& gameName, bool side, bool inLookahead) {
@@ -94,8 +95,8 @@ int exchangeWeightForMoves(WowChessStrategy& strategy, const PieceList& captures
         TrialMoveGuard trial;
         trial.move(victim, escape);
         buildMoveAnalyses(strategy, analyses, attacking, defending, attackingAscending,
-                          defendingAscending, attackingKing, gameName, side, true, nullptr,
-                          nullptr, inLookahead, "", false);
+                          defendingAscending, attackingKing, gameName, side, true, nullptr, nullptr,
+                          inLookahead, "", false);
         const MoveAnalysis& best = analyses.front();
         if (best.find("primaryWeight") == best.end() || analysisValue(best, "position", -1) < 0) {
             return 0;
@@ -110,13 +111,13 @@ int exchangeWeightForMoves(WowChessStrategy& strategy, const PieceList& captures
             !onTarget->reachableTarget(capturer).empty() && onCapturer->value >= onTarget->value) {
             return 0;
         }
-        if (primary == 0 || (attackingKing != nullptr &&
-                             firstAttacker(attackingKing, defending) != nullptr)) {
+        if (primary == 0 ||
+            (attackingKing != nullptr && firstAttacker(attackingKing, defending) != nullptr)) {
             return 0;
         }
         if (!hasVictim(findCapturablePieces(strategy, defendingAscending, attacking,
-                                            attackingAscending, false, false, true, gameName,
-                                            true, -1))) {
+                                            attackingAscending, false, false, true, gameName, true,
+                                            -1))) {
             return 0;
         }
         gain = std::min(gain, primary);
@@ -160,8 +161,8 @@ int materialAfterMateThreat(WowChessStrategy& strategy, const PieceList& attacki
                             bool side, bool inLookahead) {
     if (!kingAttacked(defending, attacking)) return 0;
     const std::vector<MoveProposal> answers =
-        allAnswers(strategy, attackingAscending, attacking, defending, defendingAscending,
-                   gameName, side, inLookahead);
+        allAnswers(strategy, attackingAscending, attacking, defending, defendingAscending, gameName,
+                   side, inLookahead);
     if (answers.empty() || answers.size() > kMostAnswers || !isMoveText(answers.front().move)) {
         return 0;
     }
@@ -173,8 +174,8 @@ int materialAfterMateThreat(WowChessStrategy& strategy, const PieceList& attacki
         if (!moved) continue;  // nothing stands on the answer's from square: no test
         if (kingAttacked(attacking, defending)) return 0;
         const MoveProposal* push =
-            promotionPattern(strategy, attacking, attackingAscending, defending,
-                             defendingAscending, gameName, side, inLookahead, false);
+            promotionPattern(strategy, attacking, attackingAscending, defending, defendingAscending,
+                             gameName, side, inLookahead, false);
         if (!push->hasMove()) return 0;
         const char last = push->move.back();
         if (last != '8' && last != '1') return 0;
@@ -191,8 +192,8 @@ int materialAfterCheckingSequence(WowChessStrategy& strategy, ChessPiece* piece,
                                   const std::string& gameName, bool side, bool inLookahead) {
     if (piece == nullptr || !kingAttacked(defending, attacking)) return 0;
     const std::vector<MoveProposal> answers =
-        allAnswers(strategy, attackingAscending, attacking, defending, defendingAscending,
-                   gameName, side, inLookahead);
+        allAnswers(strategy, attackingAscending, attacking, defending, defendingAscending, gameName,
+                   side, inLookahead);
     if (answers.empty() || answers.size() > kMostAnswers || !isMoveText(answers.front().move)) {
         return 0;
     }
@@ -221,8 +222,8 @@ int materialAfterCheckingSequence(WowChessStrategy& strategy, ChessPiece* piece,
                                      false, false, false, gameName, false, -1);
             if (captures.size() >= 4 && captures[2] != nullptr) {
                 const ChessPiece* second = captures[2];
-                least = std::min(least, second->hasExchangeGain2 ? second->exchangeGain2
-                                                                 : second->exchangeGain);
+                least = std::min(
+                    least, second->hasExchangeGain2 ? second->exchangeGain2 : second->exchangeGain);
                 found = true;
                 break;
             }
@@ -282,13 +283,12 @@ int bestCaptureOverMoves(WowChessStrategy& strategy, const PieceList& captures,
         TrialMoveGuard trial;
         trial.move(capturer, target);
         const PieceList after =
-            findCapturablePieces(strategy, defendingAscending, attacking, attackingAscending,
-                                 false, false, true, gameName, false, -1);
+            findCapturablePieces(strategy, defendingAscending, attacking, attackingAscending, false,
+                                 false, true, gameName, false, -1);
         if (hasVictim(after)) {
             best = std::max(best, exchangeWeightForMoves(strategy, after, attackingAscending,
-                                                         attacking, defending,
-                                                         defendingAscending, gameName, side,
-                                                         inLookahead));
+                                                         attacking, defending, defendingAscending,
+                                                         gameName, side, inLookahead));
         }
     }
     return best;

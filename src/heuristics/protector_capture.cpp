@@ -41,8 +41,7 @@ bool isMover(const ChessPiece* piece) {
 
 // oppositePiecesProtecionCapture
 // A move after which the own side has a capture the opponent cannot parry.
-MoveProposal* oppositePiecesProtecionCapture(WowChessStrategy& strategy,
-                                             const PieceList& ownPieces,
+MoveProposal* oppositePiecesProtecionCapture(WowChessStrategy& strategy, const PieceList& ownPieces,
                                              const PieceList& ownPiecesAscending,
                                              const PieceList& enemyPieces,
                                              const PieceList& enemyPiecesAscending,
@@ -62,15 +61,14 @@ MoveProposal* oppositePiecesProtecionCapture(WowChessStrategy& strategy,
     const PieceList capturesNow = ownCaptures(true);
     const int currentGain = bestGainOf(capturesNow);
     const bool promotionNow =
-        promotionPattern(strategy, ownPieces, ownPiecesAscending, enemyPieces,
-                         enemyPiecesAscending, gameName, side, inLookahead, false)
+        promotionPattern(strategy, ownPieces, ownPiecesAscending, enemyPieces, enemyPiecesAscending,
+                         gameName, side, inLookahead, false)
             ->hasMove();
     const int threshold = std::max<int>(
         exchangeWeightForMoves(strategy, capturesNow, ownPiecesAscending, ownPieces, enemyPieces,
                                enemyPiecesAscending, gameName, side, inLookahead),
-        materialAfterCheckReply(strategy, PieceList{}, ownPiecesAscending, ownPieces,
-                                enemyPieces, enemyPiecesAscending, gameName, side,
-                                inLookahead));
+        materialAfterCheckReply(strategy, PieceList{}, ownPiecesAscending, ownPieces, enemyPieces,
+                                enemyPiecesAscending, gameName, side, inLookahead));
     // The sixth measure keeps its last value for a candidate after which the opponent cannot
     // trap the own king.
     int sixth = extended ? bestCaptureOverMoves(strategy, capturesNow, ownPiecesAscending,
@@ -100,34 +98,32 @@ MoveProposal* oppositePiecesProtecionCapture(WowChessStrategy& strategy,
             if (!hasVictim(ownAfter)) continue;
             const PieceList enemyAfter =
                 findCapturablePieces(strategy, ownPiecesAscending, enemyPieces,
-                                     enemyPiecesAscending, false, false, true, gameName, false,
-                                     -1);
+                                     enemyPiecesAscending, false, false, true, gameName, false, -1);
             if (bestGainOf(enemyAfter) >= kOpponentGainLimit) continue;
 
             int score = exchangeWeightForMoves(strategy, ownAfter, ownPiecesAscending, ownPieces,
                                                enemyPieces, enemyPiecesAscending, gameName, side,
                                                inLookahead);
-            score = std::max<int>(score, materialAfterCheckReply(
-                                             strategy, enemyAfter, ownPiecesAscending, ownPieces,
-                                             enemyPieces, enemyPiecesAscending, gameName, side,
-                                             inLookahead));
+            score = std::max<int>(
+                score, materialAfterCheckReply(strategy, enemyAfter, ownPiecesAscending, ownPieces,
+                                               enemyPieces, enemyPiecesAscending, gameName, side,
+                                               inLookahead));
             if (!promotionNow) {
                 score = std::max(score, materialAfterMateThreat(
                                             strategy, ownPiecesAscending, ownPieces, enemyPieces,
                                             enemyPiecesAscending, gameName, side, inLookahead));
             }
             score = std::max(score, materialAfterCheckingSequence(
-                                        strategy, mover, ownPiecesAscending, ownPieces,
-                                        enemyPieces, enemyPiecesAscending, gameName, side,
-                                        inLookahead));
-            score = std::max(score, countHigherValueTargets(strategy, mover, ownPiecesAscending,
-                                                            ownPieces, enemyPieces,
-                                                            enemyPiecesAscending, gameName));
-            if (extended && setPieceAlwaysCaptured(strategy, enemyPieces, enemyPiecesAscending,
-                                                   ownPieces, ownPiecesAscending, gameName, side,
-                                                   nullptr, SquareList{}, ownKing, inLookahead,
-                                                   false)
-                                ->hasMove()) {
+                                        strategy, mover, ownPiecesAscending, ownPieces, enemyPieces,
+                                        enemyPiecesAscending, gameName, side, inLookahead));
+            score = std::max(score,
+                             countHigherValueTargets(strategy, mover, ownPiecesAscending, ownPieces,
+                                                     enemyPieces, enemyPiecesAscending, gameName));
+            if (extended &&
+                setPieceAlwaysCaptured(strategy, enemyPieces, enemyPiecesAscending, ownPieces,
+                                       ownPiecesAscending, gameName, side, nullptr, SquareList{},
+                                       ownKing, inLookahead, false)
+                    ->hasMove()) {
                 sixth = bestCaptureOverMoves(strategy, ownAfter, ownPiecesAscending, ownPieces,
                                              enemyPieces, enemyPiecesAscending, gameName, side,
                                              inLookahead);
@@ -136,10 +132,10 @@ MoveProposal* oppositePiecesProtecionCapture(WowChessStrategy& strategy,
 
             if (score <= bestScore || score <= currentGain || score <= threshold) continue;
             // The opponent's mate test runs on the position after the candidate.
-            if (extended && prepareOrPerformMate(strategy, enemyPieces, enemyPiecesAscending,
-                                                 ownPieces, ownPiecesAscending, gameName, side,
-                                                 true, inLookahead)
-                                ->hasMove()) {
+            if (extended &&
+                prepareOrPerformMate(strategy, enemyPieces, enemyPiecesAscending, ownPieces,
+                                     ownPiecesAscending, gameName, side, true, inLookahead)
+                    ->hasMove()) {
                 continue;
             }
             record.move = moveTextOf(from, target, capture);

@@ -27,13 +27,9 @@ class WowChessStrategy;
 // record named "oppositePiecesProtecionCapture": move from square, "x" for a capture, to square;
 // weight max(1.5, score), 0.0 in place of 1.5 when the game record's searchSkillLevel is 3.
 // Every trial move is taken back.
-MoveProposal* oppositePiecesProtecionCapture(WowChessStrategy& strategy,
-                                             const PieceList& ownPieces,
-                                             const PieceList& ownPiecesAscending,
-                                             const PieceList& enemyPieces,
-                                             const PieceList& enemyPiecesAscending,
-                                             const std::string& gameName, bool side,
-                                             bool inLookahead, ChessPiece* onlyPiece,
-                                             bool extended);
+MoveProposal* oppositePiecesProtecionCapture(
+    WowChessStrategy& strategy, const PieceList& ownPieces, const PieceList& ownPiecesAscending,
+    const PieceList& enemyPieces, const PieceList& enemyPiecesAscending,
+    const std::string& gameName, bool side, bool inLookahead, ChessPiece* onlyPiece, bool extended);
 
 }  // namespace com::brenod::quillmarch

@@ -73,17 +73,18 @@ bool escapeThreatenedPiece(CaptureOrDefendCall& call) {
         // A promoting pawn that nothing takes on its promotion square; the threatening piece
         // itself taken by the escape promotes nothing.
         bool promotionSafe = false;
-        if (s.promotionSquare >= 0 && s.threatAttacker != nullptr &&
-            s.threatAttacker != occupant && s.threatAttacker->square >= 0) {
+        if (s.promotionSquare >= 0 && s.threatAttacker != nullptr && s.threatAttacker != occupant &&
+            s.threatAttacker->square >= 0) {
             TrialMoveGuard promotion;
             promotion.move(s.threatAttacker, s.promotionSquare);
-            promotionSafe = exchangeOnSquare(s.threatAttacker, call.enemyPieces,
-                                             call.enemyPiecesAscending, call.ownPieces,
-                                             call.ownPiecesAscending, true) == nullptr;
+            promotionSafe =
+                exchangeOnSquare(s.threatAttacker, call.enemyPieces, call.enemyPiecesAscending,
+                                 call.ownPieces, call.ownPiecesAscending, true) == nullptr;
         }
         const int residual = bestGainOf(call.opponentCaptures(true));
-        const auto loss = static_cast<std::int16_t>(residual + (promotionSafe ? kPromotionLoss : 0) -
-                                                    (occupant != nullptr ? occupant->value : 0));
+        const auto loss =
+            static_cast<std::int16_t>(residual + (promotionSafe ? kPromotionLoss : 0) -
+                                      (occupant != nullptr ? occupant->value : 0));
         if (s.bestLoss > loss && s.threatGain > loss) {
             s.bestLoss = loss;
             bestSquare = square;
@@ -107,8 +108,8 @@ bool escapeThreatenedPiece(CaptureOrDefendCall& call) {
                                     call.side, piece, escapes, piece, call.inLookahead, false)
                  ->hasMove() &&
             !prepareOrPerformMate(strategy, call.enemyPieces, call.enemyPiecesAscending,
-                                  call.ownPieces, call.ownPiecesAscending, call.gameName,
-                                  call.side, true, call.inLookahead)
+                                  call.ownPieces, call.ownPiecesAscending, call.gameName, call.side,
+                                  true, call.inLookahead)
                  ->hasMove();
     }
     if (!accepted) return false;

@@ -67,10 +67,9 @@ void guardThreatenedPiece(CaptureOrDefendCall& call) {
             if (call.ownKingAttacked()) continue;
             const double score = bonus + (anyResidual ? residual.front()->exchangeGain : 0);
 
-            const bool better =
-                (s.bestGuardScore > score && s.bestLoss > score) ||
-                (s.bestGuardScore >= score && s.bestLoss >= score &&
-                 residualCount < bestGuardCount - kFewerEntries);
+            const bool better = (s.bestGuardScore > score && s.bestLoss > score) ||
+                                (s.bestGuardScore >= score && s.bestLoss >= score &&
+                                 residualCount < bestGuardCount - kFewerEntries);
             if (!better) continue;
             s.bestGuardScore = score;
             bestGuardSquare = from;
@@ -90,16 +89,15 @@ void guardThreatenedPiece(CaptureOrDefendCall& call) {
     {
         TrialMoveGuard trial;
         trial.move(guard, bestGuardTarget);
-        const MoveProposal* trap =
-            setPieceAlwaysCaptured(strategy, call.enemyPieces, call.enemyPiecesAscending,
-                                   call.ownPieces, call.ownPiecesAscending, call.gameName,
-                                   call.side, nullptr, SquareList{}, nullptr, call.inLookahead,
-                                   false);
+        const MoveProposal* trap = setPieceAlwaysCaptured(
+            strategy, call.enemyPieces, call.enemyPiecesAscending, call.ownPieces,
+            call.ownPiecesAscending, call.gameName, call.side, nullptr, SquareList{}, nullptr,
+            call.inLookahead, false);
         s.keptSafetyProposal = *trap;
         if (trap->hasMove() && !(s.threatGain > trap->weight)) return;
         if (prepareOrPerformMate(strategy, call.enemyPieces, call.enemyPiecesAscending,
-                                 call.ownPieces, call.ownPiecesAscending, call.gameName,
-                                 call.side, true, call.inLookahead)
+                                 call.ownPieces, call.ownPiecesAscending, call.gameName, call.side,
+                                 true, call.inLookahead)
                 ->hasMove()) {
             return;
         }

@@ -46,8 +46,8 @@ Call runCaptureOrDefend(const std::string& fen, int skillLevel, const std::strin
     strategy.enemyPiecesAscending = black.ascending;
     const BoardSnapshot before = takeBoardSnapshot(strategy);
     call.result = *captureOrDefendPieces(strategy, white.descending, white.ascending,
-                                         black.descending, black.ascending, "UCI", true,
-                                         skillLevel, call.returnString, false, strict, 0);
+                                         black.descending, black.ascending, "UCI", true, skillLevel,
+                                         call.returnString, false, strict, 0);
     call.boardKept = boardUnchanged(before, strategy);
     return call;
 }
@@ -64,20 +64,20 @@ TEST(CaptureOrDefendPiecesTest, CapturesAndDefences) {
         int fromSquare;
     };
     const std::vector<Case> cases = {
-        {"an undefended knight is taken", "4k3/8/8/3n4/8/8/8/3QK3 w - - 0 1", 2, "", "d1xd5",
-         3.01, "", -1},
+        {"an undefended knight is taken", "4k3/8/8/3n4/8/8/8/3QK3 w - - 0 1", 2, "", "d1xd5", 3.01,
+         "", -1},
         // The bishop attacks the knight in the corner; g3 is covered by the pawn, f2 is free.
         {"the knight escapes to its one safe square", "4k3/8/8/8/4b2p/8/8/4K2N w - - 0 1", 2, "",
          "h1f2", 3.0, "", sq("e4")},
-        {"a capture worth more than the threat wins", "4k3/8/8/3p4/4N3/8/r7/R3K3 w - - 0 1", 2,
-         "", "a1xa2", 5.01, "", -1},
-        {"en passant after a double step", "4k3/8/8/3pP3/8/8/8/4K3 w - - 0 1", 2, "d7d5",
-         "e5xd6", 2.02, "", -1},
+        {"a capture worth more than the threat wins", "4k3/8/8/3p4/4N3/8/r7/R3K3 w - - 0 1", 2, "",
+         "a1xa2", 5.01, "", -1},
+        {"en passant after a double step", "4k3/8/8/3pP3/8/8/8/4K3 w - - 0 1", 2, "d7d5", "e5xd6",
+         2.02, "", -1},
         // At Skill Level 0 the threat stays 10: neither defence nor a capture below 10.
-        {"Skill Level 0 searches no defence", "4k3/8/8/8/4b2p/8/8/4K2N w - - 0 1", 0, "", "",
-         0.0, "", -1},
-        {"Skill Level 0 leaves a queen capture", "4k3/8/8/3q4/8/8/8/3QK3 w - - 0 1", 0, "", "",
-         0.0, "", -1},
+        {"Skill Level 0 searches no defence", "4k3/8/8/8/4b2p/8/8/4K2N w - - 0 1", 0, "", "", 0.0,
+         "", -1},
+        {"Skill Level 0 leaves a queen capture", "4k3/8/8/3q4/8/8/8/3QK3 w - - 0 1", 0, "", "", 0.0,
+         "", -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -39,8 +39,8 @@ TEST(DeepCheckAnswerTest, MateTestRefusesTheKingStepIntoMate) {
     // Kf2 it does not. The plain answer may pick any of the three (their scores tie); the
     // deep answer never picks h1.
     bool boardKept = false;
-    const std::string answer = deepAnswerForWhite("3r2k1/8/8/1b6/8/8/4n1PP/6K1 w - - 0 1",
-                                                  boardKept);
+    const std::string answer =
+        deepAnswerForWhite("3r2k1/8/8/1b6/8/8/4n1PP/6K1 w - - 0 1", boardKept);
     EXPECT_TRUE(answer == "g1f1" || answer == "g1f2") << answer;
     EXPECT_TRUE(boardKept);
 }
@@ -49,8 +49,7 @@ TEST(DeepCheckAnswerTest, BlockScoredWithTheDoubleAttackTerms) {
     // The bishop checks from b4; the c-pawn's block leaves Black nothing to win.
     bool boardKept = false;
     EXPECT_EQ(deepAnswerForWhite(
-                  "r3k2r/p1pp1p2/bn2pnp1/3PN3/1b2P3/5Q1p/PPP1BPPP/R3K2R w KQkq - 0 1",
-                  boardKept),
+                  "r3k2r/p1pp1p2/bn2pnp1/3PN3/1b2P3/5Q1p/PPP1BPPP/R3K2R w KQkq - 0 1", boardKept),
               "c2c3");
     EXPECT_TRUE(boardKept);
 }

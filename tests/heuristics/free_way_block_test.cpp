@@ -33,8 +33,8 @@ TEST(PreventFreeWayToPromotionTest, ProposalOfEachPosition) {
     };
     const std::vector<Case> cases = {
         {"no enemy pawn", "k7/r7/8/8/8/8/8/7K b - - 0 1", true, false, "", 0.0},
-        {"rook steps in front of a pawn two rows from promotion",
-         "k7/r7/4P3/8/8/8/8/7K b - - 0 1", true, false, "a7e7", 2.5},
+        {"rook steps in front of a pawn two rows from promotion", "k7/r7/4P3/8/8/8/8/7K b - - 0 1",
+         true, false, "a7e7", 2.5},
         {"three rows from promotion: not while deciding", "k7/r7/8/4P3/8/8/8/7K b - - 0 1", true,
          false, "", 0.0},
         {"three rows from promotion: the base weight", "k7/r7/8/4P3/8/8/8/7K b - - 0 1", false,
@@ -47,8 +47,8 @@ TEST(PreventFreeWayToPromotionTest, ProposalOfEachPosition) {
         // pawn that Rb1 would stop is not tried.
         {"a rook on the file holds the pawn: nothing else is tried",
          "k7/8/4P3/1P1P4/8/7K/8/4r3 b - - 0 1", true, false, "", 0.0},
-        {"the rook off the file blocks the next pawn", "k7/8/4P3/1P1P4/8/7K/8/6r1 b - - 0 1",
-         true, false, "g1b1", 2.5},
+        {"the rook off the file blocks the next pawn", "k7/8/4P3/1P1P4/8/7K/8/6r1 b - - 0 1", true,
+         false, "g1b1", 2.5},
         {"a piece between the pawn and the target", "r6k/4B3/8/4P3/8/8/8/7K b - - 0 1", false,
          false, "", 0.0},
         {"the same with the way clear", "r6k/8/8/4P3/8/8/8/7K b - - 0 1", false, false, "a8e8",
@@ -69,8 +69,8 @@ TEST(PreventFreeWayToPromotionTest, ProposalOfEachPosition) {
         strategy->enemyPiecesAscending = white.ascending;
         const BoardSnapshot before = takeBoardSnapshot(*strategy);
         const MoveProposal* record = preventFreeWayToPromotion(
-            *strategy, black.ascending, black.descending, white.descending, white.ascending,
-            false, "UCI", c.inLookahead);
+            *strategy, black.ascending, black.descending, white.descending, white.ascending, false,
+            "UCI", c.inLookahead);
         EXPECT_EQ(record->name, "preventFreeWayToPromotion");
         EXPECT_EQ(record->move, c.move);
         EXPECT_DOUBLE_EQ(record->weight, c.weight);

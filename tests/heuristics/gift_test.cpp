@@ -89,10 +89,10 @@ TEST(FindDoubleAttackTest, ExchangesAloneWeighNothing) {
     const test::SideLists white = sideListsOf(*strategy, kWhite);
     const test::SideLists black = sideListsOf(*strategy, kBlack);
     const BoardSnapshot before = takeBoardSnapshot(*strategy);
-    EXPECT_EQ(findDoubleAttack(*strategy, strategy->pieceAt(sq("c2")), nullptr, white.ascending,
-                               white.descending, black.descending, black.ascending, "UCI", false,
-                               true),
-              0);
+    EXPECT_EQ(
+        findDoubleAttack(*strategy, strategy->pieceAt(sq("c2")), nullptr, white.ascending,
+                         white.descending, black.descending, black.ascending, "UCI", false, true),
+        0);
     EXPECT_TRUE(boardUnchanged(before, *strategy));
 }
 

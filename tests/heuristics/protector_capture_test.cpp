@@ -119,8 +119,8 @@ TEST(ProtectionMeasuresTest, ExchangeWeightForMoves) {
     const Sides f = sidesOf(*free);
     const BoardSnapshot before = takeBoardSnapshot(*free);
     const PieceList threats =
-        findCapturablePieces(*free, f.black.ascending, f.white.descending, f.white.ascending,
-                             false, false, true, "UCI", false, -1);
+        findCapturablePieces(*free, f.black.ascending, f.white.descending, f.white.ascending, false,
+                             false, true, "UCI", false, -1);
     ASSERT_EQ(threats.front(), free->pieceAt(sq("d5")));
     EXPECT_EQ(exchangeWeightForMoves(*free, threats, f.white.ascending, f.white.descending,
                                      f.black.descending, f.black.ascending, "UCI", true, false),
@@ -133,10 +133,10 @@ TEST(ProtectionMeasuresTest, CountHigherValueTargets) {
     auto fork = strategyFromFen("r3q1k1/2N5/8/8/8/8/7K/7B w - - 0 1");
     const Sides s = sidesOf(*fork);
     const BoardSnapshot before = takeBoardSnapshot(*fork);
-    EXPECT_EQ(countHigherValueTargets(*fork, fork->pieceAt(sq("c7")), s.white.ascending,
-                                      s.white.descending, s.black.descending, s.black.ascending,
-                                      "UCI"),
-              2);
+    EXPECT_EQ(
+        countHigherValueTargets(*fork, fork->pieceAt(sq("c7")), s.white.ascending,
+                                s.white.descending, s.black.descending, s.black.ascending, "UCI"),
+        2);
     EXPECT_TRUE(boardUnchanged(before, *fork));
     EXPECT_EQ(countHigherValueTargets(*fork, nullptr, s.white.ascending, s.white.descending,
                                       s.black.descending, s.black.ascending, "UCI"),
@@ -145,10 +145,10 @@ TEST(ProtectionMeasuresTest, CountHigherValueTargets) {
     // Only one more valuable target: no fork.
     auto single = strategyFromFen("r5k1/2N5/8/8/8/8/7K/7B w - - 0 1");
     const Sides t = sidesOf(*single);
-    EXPECT_EQ(countHigherValueTargets(*single, single->pieceAt(sq("c7")), t.white.ascending,
-                                      t.white.descending, t.black.descending, t.black.ascending,
-                                      "UCI"),
-              0);
+    EXPECT_EQ(
+        countHigherValueTargets(*single, single->pieceAt(sq("c7")), t.white.ascending,
+                                t.white.descending, t.black.descending, t.black.ascending, "UCI"),
+        0);
 }
 
 TEST(ProtectionMeasuresTest, CheckMeasuresWithoutCheck) {
@@ -163,10 +163,9 @@ TEST(ProtectionMeasuresTest, CheckMeasuresWithoutCheck) {
     EXPECT_EQ(materialAfterMateThreat(*strategy, s.white.ascending, s.white.descending,
                                       s.black.descending, s.black.ascending, "UCI", true, false),
               0);
-    EXPECT_EQ(materialAfterCheckingSequence(*strategy, strategy->pieceAt(sq("g2")),
-                                            s.white.ascending, s.white.descending,
-                                            s.black.descending, s.black.ascending, "UCI", true,
-                                            false),
+    EXPECT_EQ(materialAfterCheckingSequence(
+                  *strategy, strategy->pieceAt(sq("g2")), s.white.ascending, s.white.descending,
+                  s.black.descending, s.black.ascending, "UCI", true, false),
               0);
     EXPECT_EQ(bestCaptureOverMoves(*strategy, none, s.white.ascending, s.white.descending,
                                    s.black.descending, s.black.ascending, "UCI", true, false),
