@@ -127,6 +127,22 @@ TEST(CaptureOrDefendPiecesTest, KnightLostWhateverIsTaggedBlock) {
     EXPECT_TRUE(hopeless.boardKept);
 }
 
+TEST(CaptureOrDefendPiecesTest, StrictFilterRefusesAnEvenCaptureWhenBehind) {
+    // Bxh6 wins as much as the pawn threatens to win on e4, and White is behind in material:
+    // the plain filter admits the capture, the opening step's strict filter leaves the defence.
+    const char* fen = "r3k3/8/7n/3p4/4N3/8/8/2B1K3 w - - 0 1";
+    const Call plain = runCaptureOrDefend(fen, 2, "", false);
+    EXPECT_EQ(plain.result.move, "c1xh6");
+    EXPECT_DOUBLE_EQ(plain.result.weight, 3.0);
+    EXPECT_TRUE(plain.boardKept);
+
+    const Call strict = runCaptureOrDefend(fen, 2, "", true);
+    EXPECT_EQ(strict.result.move.substr(0, 2), "e4");
+    EXPECT_DOUBLE_EQ(strict.result.weight, 3.0);
+    EXPECT_EQ(strict.result.fromSquare, sq("d5"));
+    EXPECT_TRUE(strict.boardKept);
+}
+
 TEST(CaptureOrDefendPiecesTest, ReturnStringOfTheAnalysisRead) {
     const Call call = runCaptureOrDefend("4k3/8/8/3n4/8/8/8/3QK3 w - - 0 1", 2);
     EXPECT_EQ(call.returnString, "d1xd5<3");
