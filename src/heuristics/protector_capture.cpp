@@ -1,6 +1,7 @@
 #include "heuristics/protector_capture.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "board/chess_bishop.h"
