@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "board/strategy.h"
+#include "heuristics/capture_or_defend_state.h"
 #include "heuristics/side_lists.h"
 #include "support/board_snapshot.h"
 #include "support/fen_fixture.h"
@@ -69,6 +70,10 @@ TEST(CaptureOrDefendPiecesTest, CapturesAndDefences) {
         // The bishop attacks the knight in the corner; g3 is covered by the pawn, f2 is free.
         {"the knight escapes to its one safe square", "4k3/8/8/8/4b2p/8/8/4K2N w - - 0 1", 2, "",
          "h1f2", 3.0, "", sq("e4")},
+        // The pawn threatens the bishop and promotes next; taking the threatening piece is
+        // admitted as a capture and weighs the threat.
+        {"the bishop takes the promoting pawn", "4k3/8/8/8/8/8/1p6/2B1K3 w - - 0 1", 2, "", "c1xb2",
+         3.0, "", -1},
         {"a capture worth more than the threat wins", "4k3/8/8/3p4/4N3/8/r7/R3K3 w - - 0 1", 2, "",
          "a1xa2", 5.01, "", -1},
         {"en passant after a double step", "4k3/8/8/3pP3/8/8/8/4K3 w - - 0 1", 2, "d7d5", "e5xd6",
@@ -146,6 +151,55 @@ TEST(CaptureOrDefendPiecesTest, StrictFilterRefusesAnEvenCaptureWhenBehind) {
 TEST(CaptureOrDefendPiecesTest, ReturnStringOfTheAnalysisRead) {
     const Call call = runCaptureOrDefend("4k3/8/8/3n4/8/8/8/3QK3 w - - 0 1", 2);
     EXPECT_EQ(call.returnString, "d1xd5<3");
+}
+
+}  // namespace
+}  // namespace com::brenod::quillmarch
+
+namespace com::brenod::quillmarch {
+namespace {
+
+TEST(EscapeThreatenedPieceTest, TakenAttackerCountsForNoPromotion) {
+    // The pawn on b2 threatens the bishop and would promote on b1. The bishop's escape takes
+    // the pawn: a taken pawn promotes nothing, so the escape loses nothing and ends the
+    // defence search; the pawn is back on b2 afterwards.
+    auto strategy = strategyFromFen("4k3/8/8/8/8/8/1p6/2B1K3 w - - 0 1");
+    const test::SideLists white = test::sideListsOf(*strategy, kWhite);
+    const test::SideLists black = test::sideListsOf(*strategy, kBlack);
+    const BoardSnapshot before = takeBoardSnapshot(*strategy);
+    MoveProposal record("captureOrDefendPieces");
+    std::string returnString;
+    CaptureOrDefendCall call{*strategy,
+                             record,
+                             white.descending,
+                             white.ascending,
+                             black.descending,
+                             black.ascending,
+                             "UCI",
+                             true,
+                             2,
+                             returnString,
+                             false,
+                             false,
+                             0,
+                             nullptr,
+                             {}};
+    CaptureOrDefendState& s = call.state;
+    s.threatenedPiece = strategy->pieceAt(sq("c1"));
+    s.threatenedSquare = sq("c1");
+    s.threatGain = 3.0;
+    s.threatAttacker = strategy->pieceAt(sq("b2"));
+    s.attackerSquare = sq("b2");
+    s.promotionSquare = sq("b1");
+
+    EXPECT_TRUE(escapeThreatenedPiece(call));
+    EXPECT_TRUE(s.escapeAccepted);
+    EXPECT_EQ(s.escapeMove, "c1b2");
+    EXPECT_EQ(record.move, "c1b2");
+    EXPECT_DOUBLE_EQ(s.bestLoss, -1.0);
+    EXPECT_DOUBLE_EQ(s.escapeWeight, 3.0);
+    EXPECT_EQ(s.defendedSquare, sq("c1"));
+    EXPECT_TRUE(boardUnchanged(before, *strategy));
 }
 
 }  // namespace
