@@ -5,8 +5,8 @@ namespace com::brenod::quillmarch {
 std::vector<std::int16_t> excludedSquares;
 std::vector<std::int32_t> excludedPieceSquares;
 std::vector<std::string> excludedMoves;
-int whiteKingRow = -1;
-int blackKingRow = -1;
+std::atomic<int> whiteKingRow{-1};
+std::atomic<int> blackKingRow{-1};
 std::string uciModeArgument;
 
 }  // namespace com::brenod::quillmarch

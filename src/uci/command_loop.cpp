@@ -181,8 +181,11 @@ void UCIServer::handlePosition(const std::string& line, std::ostream& out) {
     }
     FenFields fen;
     std::vector<std::string> moves;
-    const std::string error = parseFenTokens(
+    std::string error = parseFenTokens(
         tokens, static_cast<std::size_t>(fenToken - tokens.begin()), fen, moves);
+    if (error.empty()) {
+        error = fenCheckError(fen, clientType);
+    }
     if (!error.empty()) {
         // The position stays as it was.
         reportError(error, out);

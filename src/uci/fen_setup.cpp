@@ -13,6 +13,7 @@
 #include "board/chess_queen.h"
 #include "board/chess_rook.h"
 #include "board/constants.h"
+#include "board/legal_moves.h"
 #include "board/log.h"
 #include "board/notation.h"
 #include "board/piece_adoption.h"
@@ -183,6 +184,25 @@ std::string parseFenTokens(const std::vector<std::string>& tokens, std::size_t f
     return fenFieldsError(fen);
 }
 
+std::string fenCheckError(const FenFields& fen, const std::string& gameName) {
+    WowChessStrategy strategy;
+    strategy.newGame(gameName);
+    placeFenPieces(strategy, fen.placement, gameName, true);
+    strategy.attachBoard(gameName);
+    const int mover = fen.side == "b" ? 1 : 0;
+    BoardRecord* board = strategy.currentBoard();
+    if (board == nullptr) {
+        return "";
+    }
+    for (ChessPiece* piece : board->allPieces) {
+        if (dynamic_cast<ChessKing*>(piece) != nullptr && piece->color != mover &&
+            piece->square >= 0 && isSquareAttacked(strategy, piece->square, mover)) {
+            return "invalid FEN: the side not to move is in check";
+        }
+    }
+    return "";
+}
+
 KingRows placeFenPieces(WowChessStrategy& strategy, const std::string& placement,
                         const std::string& gameName, bool orientation) {
     KingRows rows;
@@ -268,17 +288,20 @@ void UCIServer::setupFromFen(WowChessStrategy* target, const std::string& placem
     if (target != nullptr && !placement.empty()) {
         const KingRows rows = placeFenPieces(*target, placement, clientType, boardOrientation);
         if (rows.white >= 0) {
-            whiteKingRow = rows.white;
+            whiteKingRow.store(rows.white, std::memory_order_relaxed);
         }
         if (rows.black >= 0) {
-            blackKingRow = rows.black;
+            blackKingRow.store(rows.black, std::memory_order_relaxed);
         }
     }
     lastCommand = "fen";
     fenPosition = true;
     writeLog("WRITE: position fen " + placement, logPath);
     if (sideToMove == "w" || sideToMove == "b") {
-        moveCount = whiteKingRow > blackKingRow ? 0 : 1;
+        moveCount = whiteKingRow.load(std::memory_order_relaxed) >
+                            blackKingRow.load(std::memory_order_relaxed)
+                        ? 0
+                        : 1;
     }
 }
 

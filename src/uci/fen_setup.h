@@ -29,6 +29,10 @@ std::string fenPlacementError(const std::string& placement);
 // "" when the side, castling and en-passant fields are well formed (empty ones are absent).
 std::string fenFieldsError(const FenFields& fen);
 
+// "" when the side that is not to move is not in check; a position where it is cannot arise in a
+// game (its king could be taken). The fields must have passed fenFieldsError.
+std::string fenCheckError(const FenFields& fen, const std::string& gameName);
+
 // The rows (0 = rank 8) of the kings the placement put down; -1 when absent.
 struct KingRows {
     int white = -1;

@@ -52,8 +52,11 @@ std::string UCIServer::helpCommand(const std::string& line) {
     if (piece != nullptr) {
         const SquareList captures = piece->targetsWithGain(1);
         const SquareList quiet = piece->freeTargets();
-        if (dynamic_cast<ChessKing*>(piece) != nullptr) {
-            for (const int rookSquare : {77, 7}) {
+        if (dynamic_cast<ChessKing*>(piece) != nullptr && piece->square >= 0) {
+            // The rooks of the king's own back rank, h-file first: 77 and 7 for White's king
+            // on rank 1, 70 and 0 for Black's on rank 8.
+            const int row = piece->square % 10;
+            for (const int rookSquare : {70 + row, row}) {
                 const int target = piece->castleMove(rookSquare, false, true);
                 if (target >= 0) {
                     squares.push_back(target);

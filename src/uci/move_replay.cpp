@@ -11,6 +11,7 @@
 #include "board/log.h"
 #include "board/notation.h"
 #include "board/strategy.h"
+#include "heuristics/quiet_move.h"
 #include "uci/uci_move.h"
 
 namespace com::brenod::quillmarch {
@@ -145,6 +146,30 @@ std::string checkedBestMove(const std::string& answer, const std::vector<std::st
                  "', which is not a legal move; sent the " + source + " " + replacement,
              "");
     return replacement;
+}
+
+std::string quietFallbackMove(WowChessStrategy& strategy, const std::string& gameName,
+                              int color, bool engineSide) {
+    try {
+        std::vector<PieceList> sorted;
+        strategy.sortedPieceLists(sorted, gameName, {}, {});
+        if (sorted.size() < 4 || sorted[0].empty() || sorted[0].front() == nullptr) {
+            return "";
+        }
+        const bool ownFirst = sorted[0].front()->color == color;
+        const PieceList& own = ownFirst ? sorted[0] : sorted[2];
+        const PieceList& ownAscending = ownFirst ? sorted[1] : sorted[3];
+        const PieceList& enemy = ownFirst ? sorted[2] : sorted[0];
+        const PieceList& enemyAscending = ownFirst ? sorted[3] : sorted[1];
+        if (own.empty() || enemy.empty()) {
+            return "";
+        }
+        return fallbackPieceMove(strategy, own, ownAscending, enemy, enemyAscending, gameName,
+                                 engineSide, false)
+            ->move;
+    } catch (const std::exception&) {
+        return "";
+    }
 }
 
 void setFallbackMoveSource(FallbackMoveSource source) {

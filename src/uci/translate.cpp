@@ -127,7 +127,9 @@ std::string UCIServer::translateMoves(const std::string& movesText, const std::s
         const MoveTextKind kind = classifyMoveText(token);
         std::string result;
         if (kind == COORDINATE_MOVE && token.find("O-O") != std::string::npos) {
-            result = white ? (token == "O-O" ? "e1g1" : "e1c1") : (token == "O-O" ? "e8g8" : "e8c8");
+            // A check or mate mark after the castling does not make it a queen-side one.
+            const bool kingSide = token.substr(0, token.find_first_of("+#")) == "O-O";
+            result = white ? (kingSide ? "e1g1" : "e1c1") : (kingSide ? "e8g8" : "e8c8");
         } else if (kind == COORDINATE_MOVE) {
             result = token;
         } else {

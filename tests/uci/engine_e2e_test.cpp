@@ -23,7 +23,12 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(home_); }
     EngineRun run(const std::string& input, const std::vector<std::string>& arguments = {}) {
-        return runEngine(arguments, input, home_);
+        EngineRun result = runEngine(arguments, input, home_);
+        // A sanitizer build of the engine reports its faults on standard error.
+        EXPECT_EQ(result.stderrText.find("Sanitizer"), std::string::npos) << result.stderrText;
+        EXPECT_EQ(result.stderrText.find("runtime error:"), std::string::npos)
+            << result.stderrText;
+        return result;
     }
     void writeFile(const std::string& name, const std::string& text) const {
         std::ofstream(home_ + "/" + name) << text;
@@ -92,6 +97,7 @@ TEST_F(EngineEndToEnd, EveryBadInputGetsOneErrorLineAndTheDialogueGoesOn) {
         "position startpos moves e3e4",
         "position startpos moves e2e5",
         "position fen 4k3/8/8/8/8/8/8/4K3 w - - 0 1 moves e8e7",
+        "position fen 4k2R/8/8/8/8/8/8/4K3 w - - 0 1",  // White could take the king
     };
     for (const char* line : bad) {
         const EngineRun r = run(std::string(line) + "\nisready\n");
@@ -112,6 +118,21 @@ TEST_F(EngineEndToEnd, OptionsWithValidValuesAreTakenSilently) {
         "setoption name Max thinking time value 1000\n"
         "setoption name Opening type value 2\nisready\n");
     EXPECT_EQ(r.lines, (std::vector<std::string>{"readyok"}));
+}
+
+TEST_F(EngineEndToEnd, TranslateAndHelpAnswerOnOneLine) {
+    const EngineRun r = run(
+        "translate e4 e5 Nf3 Nc6 Bb5 a6\ntranslate d4 d5 c4 dxc4\nhelp 67\nhelp 60 e2e4 e7e5\n"
+        "isready\n");
+    ASSERT_EQ(r.lines.size(), 5u);
+    EXPECT_EQ(r.lines[0], "translated e2e4 e7e5 g1f3 b8c6 f1b5 a7a6");
+    EXPECT_EQ(r.lines[1], "translated d2d4 d7d5 c2c4 d5xc4");
+    EXPECT_EQ(r.lines[2], "helpOut 55,75");
+    EXPECT_EQ(r.lines[3].rfind("helpOut ", 0), 0u);
+    for (const char* square : {"41", "52", "72"}) {  // e7, f6 and h6
+        EXPECT_NE(r.lines[3].find(square), std::string::npos) << r.lines[3];
+    }
+    EXPECT_EQ(r.lines[4], "readyok");
 }
 
 TEST_F(EngineEndToEnd, GoAnswersFromStartAndFenPositions) {
@@ -149,6 +170,13 @@ TEST_F(EngineEndToEnd, GameFileModeSearchesTheSamePositionRepeatedly) {
     EXPECT_NE(bad.stderrText.find("usage"), std::string::npos);
     EXPECT_TRUE(bad.lines.empty());
     EXPECT_EQ(run("", {"a", "b", "x1", "1"}).exitCode, 2);
+    // Two or three arguments: UCI mode, the arguments unread.
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"x", "y"}, std::vector<std::string>{"x", "y", "z"}}) {
+        const EngineRun uci = run("isready\n", arguments);
+        EXPECT_EQ(uci.lines, (std::vector<std::string>{"readyok"}));
+        EXPECT_EQ(uci.exitCode, 0);
+    }
 }
 
 TEST_F(EngineEndToEnd, TestSuiteModeRunsEachLine) {

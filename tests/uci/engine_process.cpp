@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+extern char** environ;
+
 namespace com::brenod::quillmarch::testing {
 
 namespace {
@@ -47,6 +49,25 @@ EngineSession::EngineSession(const std::vector<std::string>& arguments,
     const std::string path = enginePath();
     std::vector<std::string> argv{path};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
+    // Everything the child needs is built before the fork: between fork and exec the child of
+    // a threaded process may only make async-signal-safe calls.
+    std::vector<std::string> environment{"HOME=" + home};
+    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+        const std::string text = *entry;
+        if (text.rfind("HOME=", 0) != 0 && text.rfind("USERPROFILE=", 0) != 0) {
+            environment.push_back(text);
+        }
+    }
+    std::vector<char*> rawArguments;
+    for (std::string& a : argv) {
+        rawArguments.push_back(a.data());
+    }
+    rawArguments.push_back(nullptr);
+    std::vector<char*> rawEnvironment;
+    for (std::string& e : environment) {
+        rawEnvironment.push_back(e.data());
+    }
+    rawEnvironment.push_back(nullptr);
     pid_ = fork();
     if (pid_ == 0) {
         dup2(inPipe[0], 0);
@@ -55,17 +76,10 @@ EngineSession::EngineSession(const std::vector<std::string>& arguments,
         for (int fd : {inPipe[0], inPipe[1], outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) {
             close(fd);
         }
-        setenv("HOME", home.c_str(), 1);
-        unsetenv("USERPROFILE");
         if (chdir(home.c_str()) != 0) {
             _exit(126);
         }
-        std::vector<char*> raw;
-        for (std::string& a : argv) {
-            raw.push_back(a.data());
-        }
-        raw.push_back(nullptr);
-        execv(path.c_str(), raw.data());
+        execve(path.c_str(), rawArguments.data(), rawEnvironment.data());
         _exit(127);
     }
     close(inPipe[0]);

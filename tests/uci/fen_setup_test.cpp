@@ -77,6 +77,20 @@ TEST(FenPlacementCheck, ReadsTheFullFormAndTheShortForm) {
     }
 }
 
+TEST(FenPlacementCheck, RefusesTheSideNotToMoveInCheck) {
+    const auto fenOf = [](const char* placement, const char* side) {
+        FenFields fen;
+        fen.placement = placement;
+        fen.side = side;
+        return fen;
+    };
+    EXPECT_EQ(fenCheckError(fenOf("4k3/8/8/8/8/8/8/4K2R", "w"), "UCI"), "");  // own check
+    EXPECT_EQ(fenCheckError(fenOf("4k3/8/8/8/8/8/8/4K2R", "b"), "UCI"), "");
+    EXPECT_NE(fenCheckError(fenOf("4k2R/8/8/8/8/8/8/4K3", "w"), "UCI"), "");
+    EXPECT_NE(fenCheckError(fenOf("4k3/8/8/8/8/8/3p4/4K3", "b"), "UCI"), "");
+    EXPECT_EQ(fenCheckError(fenOf("4k3/8/8/8/8/8/3p4/4K3", "w"), "UCI"), "");
+}
+
 TEST(FenPlacementSetUp, BlackIsTheFirstSideWhateverTheKingsRows) {
     // The white king on rank 8 and the black king on rank 1.
     WowChessStrategy strategy;

@@ -12,7 +12,7 @@
 namespace com::brenod::quillmarch {
 namespace {
 
-constexpr int kPlies = 8;
+constexpr int kPlies = 16;
 
 struct SelfPlayCase {
     int skill;
@@ -70,6 +70,9 @@ void playItself(const SelfPlayCase& game, const std::string& home) {
     EXPECT_NE(engine.readUntil("readyok", 10000), "");
     engine.closeInput();
     EXPECT_EQ(engine.waitExit(10000), 0);
+    const std::string errors = engine.stderrText();
+    EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("runtime error:"), std::string::npos) << errors;
 }
 
 class EngineSelfPlay : public ::testing::TestWithParam<SelfPlayCase> {

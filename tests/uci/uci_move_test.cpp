@@ -94,6 +94,31 @@ TEST_F(CheckedBestMove, ReplacesAnswersThatCannotBeSentAndLogsIt) {
     EXPECT_EQ(checkedBestMove("e2e4", {}, true, true, nullptr), "0000");
 }
 
+TEST_F(CheckedBestMove, QuietFallbackMovesAPieceOfTheSideAsked) {
+    struct Case {
+        const char* fen;
+        const char* moves;
+        int color;
+    };
+    const Case cases[] = {
+        {"startpos", "", 0},
+        {"startpos", "e2e4", 1},
+        {"4k3/8/8/8/8/8/3P4/R3K3 w Q - 0 1", "", 0},
+        {"4k3/8/8/8/8/8/3P4/R3K3 w Q - 0 1", "a1b1", 1},
+    };
+    for (const Case& c : cases) {
+        testing::UciPosition position = uciPosition(c.fen, testing::words(c.moves));
+        ASSERT_EQ(position.replay.error, "") << c.fen;
+        const std::vector<std::string> legal = testing::legalMovesOf(position);
+        const std::string answer =
+            quietFallbackMove(*position.strategy, "UCI", c.color, c.color == 0);
+        const std::string move = checkedBestMove(answer, legal, c.color == 0, true, nullptr);
+        EXPECT_NE(answer, "") << c.fen << " " << c.moves;
+        EXPECT_EQ(engineMoveToUci(answer, c.color == 0, true), move)
+            << c.fen << " " << c.moves << ": fallback answered '" << answer << "'";
+    }
+}
+
 TEST(ReplayMoves, PlaysLegalMovesAndJoinsCastlingWithTheRookMove) {
     testing::UciPosition position = uciPosition(
         "startpos", testing::words("e2e4 e7e5 g1f3 b8c6 f1c4 g8f6 e1g1"));

@@ -162,6 +162,9 @@ TEST_F(UciServerTest, TranslateWritesCoordinateMoves) {
         {"d4 d5 c4 dxc4", "d2d4 d7d5 c2c4 d5xc4"},
         {"e4 e5 Nf3 Nf6 Bc4 Bc5 O-O O-O", "e2e4 e7e5 g1f3 g8f6 f1c4 f8c5 e1g1 e8g8"},
         {"e2e4 Nf6", "e2e4 g8f6"},
+        // A check mark keeps the castling on its side.
+        {"e4 e5 Nf3 Nf6 Bc4 Bc5 O-O+", "e2e4 e7e5 g1f3 g8f6 f1c4 f8c5 e1g1"},
+        {"d4 d5 Nc3 Nc6 Bf4 Bf5 Qd2 Qd7 O-O-O+", "d2d4 d7d5 b1c3 b8c6 c1f4 c8f5 d1d2 d8d7 e1c1"},
         {"e4 e5 Nd4 Nc6", "e2e4 e7e5"},  // no knight reaches d4: stops there
         {"e4 zz e4", "e2e4"},
         {"e5", ""},
@@ -183,6 +186,12 @@ TEST_F(UciServerTest, HelpListsTheTargetsOfThePieceOnTheSquare) {
         EXPECT_NE(knight.find(square), std::string::npos) << knight;
     }
     EXPECT_EQ(server_.moveList, (std::vector<std::string>{"e2e4", "e7e5"}));
+    // Both kings name their castling square first: g1 (67) and g8 (60).
+    EXPECT_EQ(server_.helpCommand("help 47 e2e4 e7e5 g1f3 g8f6 f1c4 f8c5").rfind("helpOut 67,", 0),
+              0u);
+    EXPECT_EQ(
+        server_.helpCommand("help 40 e2e4 e7e5 g1f3 g8f6 f1c4 f8c5 b1c3").rfind("helpOut 60,", 0),
+        0u);
     // Malformed lines answer with what could be done.
     for (const char* line : {"help", "help ", "help xx", "help 33", "help 99 e2e4"}) {
         EXPECT_EQ(server_.helpCommand(line), "helpOut ") << line;
