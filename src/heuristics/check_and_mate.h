@@ -32,7 +32,7 @@ class WowChessStrategy;
 // ignoredFlag has no effect. side and inLookahead are handed on to the heuristics it asks.
 // sliderCoverOrder tries the king's flight squares not covered by an own queen first.
 // deepAnswer asks for the deep answer (mate test, double-attack answer and double-attack terms);
-// until the double-attack finder exists it answers as without it.
+// the analyses it calls ask this operation again with deepAnswer clear.
 // Every answer leaves the tested king unattacked.
 void isComputerCheckedMate(WowChessStrategy& strategy, std::vector<MoveProposal>& out,
                            const PieceList& kingSide, const PieceList& kingSideAscending,

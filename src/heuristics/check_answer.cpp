@@ -6,10 +6,13 @@
 #include "board/chess_king.h"
 #include "board/chess_pawn.h"
 #include "board/chess_piece.h"
+#include "board/notation.h"
 #include "board/strategy.h"
 #include "board/trial_move_guard.h"
 #include "heuristics/capture_analysis.h"
 #include "heuristics/check_and_mate.h"
+#include "heuristics/double_attack.h"
+#include "heuristics/double_attack_finder.h"
 #include "heuristics/exchange.h"
 #include "heuristics/mate_search_support.h"
 #include "heuristics/probes.h"
@@ -30,24 +33,46 @@ bool isKing(const ChessPiece* piece) { return dynamic_cast<const ChessKing*>(pie
 
 // The deep answer (deepAnswer set) adds a mate test for every candidate (prepareOrPerformMate
 // for the checking side), a double-attack answer, the findDoubleAttack term and the opponent's
-// fork in the scoring. It needs the double-attack finder, which is not built yet; until it is,
-// these hooks answer neutrally, so a deep answer takes the same path as a plain one. Wiring the
-// deep answer in means filling these four hooks and setting kDeepAnswerBuilt; the steps below
-// already consult them. The safe-check bonus of a block's chance is part of the deep answer too.
-constexpr bool kDeepAnswerBuilt = false;  // set once the hooks below are filled
-
+// fork in the scoring. Only the move chooser's own answer to a check asks for it; everything the
+// deep answer calls asks isComputerCheckedMate again with deepAnswer clear, which ends the
+// recursion. The safe-check bonus of a block's chance is part of the deep answer too.
 struct DeepAnswerHooks {
-    bool enabled = false;  // deepAnswer as asked, while the deep answer is built
+    bool enabled = false;  // deepAnswer as asked
+    WowChessStrategy* strategy = nullptr;
+    const PieceList* kingSide = nullptr;
+    const PieceList* kingSideAscending = nullptr;
+    const PieceList* checkingSide = nullptr;
+    const PieceList* checkingSideAscending = nullptr;
+    const std::string* gameName = nullptr;
+    bool side = false;
+    bool inLookahead = false;
 
     // Would the checking side have a mate after this candidate? (Refuses the candidate.)
-    bool mateRefuses() const { return false; }
-    // A double attack of the answering side of weight 3.0 or more that also answers the check;
-    // false when there is none.
-    bool doubleAttackAnswer(std::string& /*moveText*/) const { return false; }
-    // findDoubleAttack's term for the piece that moved.
-    std::int16_t doubleAttackTerm(ChessPiece* /*moved*/) const { return 0; }
+    bool mateRefuses() const {
+        return prepareOrPerformMate(*strategy, *checkingSide, *checkingSideAscending, *kingSide,
+                                    *kingSideAscending, *gameName, side, true, inLookahead)
+            ->hasMove();
+    }
+    // The answering side's double attack (copied: the record is reused by nested calls).
+    MoveProposal ownFork() const {
+        return *attackPieceAndSetMultiple(*strategy, *kingSide, *kingSideAscending, *checkingSide,
+                                          *checkingSideAscending, *gameName, side, true, false,
+                                          nullptr, false);
+    }
+    // findDoubleAttack's term for the piece that moved: the checking side attacking it.
+    std::int16_t doubleAttackTerm(ChessPiece* moved, ChessPiece* checker) const {
+        return static_cast<std::int16_t>(
+            findDoubleAttack(*strategy, moved, checker, *kingSideAscending, *kingSide,
+                             *checkingSide, *checkingSideAscending, *gameName, inLookahead, side));
+    }
     // The checking side's fork after a king step: true with its weight when there is one.
-    bool opponentFork(double& /*weight*/) const { return false; }
+    bool opponentFork(double& weight) const {
+        const MoveProposal* fork = attackPieceAndSetMultiple(
+            *strategy, *checkingSide, *checkingSideAscending, *kingSide, *kingSideAscending,
+            *gameName, side, true, false, nullptr, false);
+        weight = fork->weight;
+        return fork->hasMove();
+    }
 };
 
 // The working state of one call: the lists, the checker and the result being built.
@@ -69,8 +94,15 @@ class CheckAnswer {
           allAnswers_(allAnswers),
           inLookahead_(inLookahead),
           record_("isComputerCheckedMate") {
-        (void)side;  // handed on only by the deep answer
-        deep_.enabled = deepAnswer && kDeepAnswerBuilt;
+        deep_.enabled = deepAnswer;
+        deep_.strategy = &strategy;
+        deep_.kingSide = &kingSide;
+        deep_.kingSideAscending = &kingSideAscending;
+        deep_.checkingSide = &checkingSide;
+        deep_.checkingSideAscending = &checkingSideAscending;
+        deep_.gameName = &gameName;
+        deep_.side = side;
+        deep_.inLookahead = inLookahead;
     }
 
     void run();
@@ -123,6 +155,7 @@ class CheckAnswer {
 
     bool captureCheckerWithPiece();
     bool captureWithKing();
+    bool doubleAttackAnswer();
     bool scoredAnswer();
     bool scoreBlocks(int pass, bool& leaveScoredAnswer);
     bool scoreKingSteps(int pass);
@@ -200,11 +233,7 @@ void CheckAnswer::run() {
 
     if (captureCheckerWithPiece() || captureWithKing()) return;
 
-    // Step 5. Double-attack answer (deep answer only).
-    if (deep_.enabled) {
-        std::string move;
-        if (deep_.doubleAttackAnswer(move) && push(move)) return;
-    }
+    if (deep_.enabled && doubleAttackAnswer()) return;
 
     if (scoredAnswer() || fallbackAnswers() || lastResort()) return;
 
@@ -272,6 +301,34 @@ bool CheckAnswer::captureWithKing() {
     return false;
 }
 
+// Step 5. Double-attack answer (deep answer only): a fork of the answering side worth 3.0 or
+// more that leaves the king safe and loses no more than the fork wins.
+bool CheckAnswer::doubleAttackAnswer() {
+    constexpr double kLeastForkWeight = 3.0;
+    const MoveProposal fork = deep_.ownFork();
+    if (!fork.hasMove() || fork.weight < kLeastForkWeight) return false;
+    const int to = squareFromMoveText(fork.move, false);
+    const int from = squareFromMoveText(fork.move, true);
+    ChessPiece* mover = from >= 0 ? strategy_.pieceAt(from) : nullptr;
+    if (mover == nullptr || to < 0) return false;
+    const bool capture = isCaptureText(fork.move);
+    bool acceptable = false;
+    {
+        TrialMoveGuard trial;
+        if (capture) {
+            ChessPiece* taken = strategy_.pieceAt(to);
+            if (taken != mover) trial.move(taken, -1);
+        }
+        trial.move(mover, to);
+        if (kingSafe()) {
+            const PieceList after = threat(true, false);
+            const int gain = bestGainOf(after);
+            acceptable = !hasVictim(after) || gain == 0 || gain - fork.weight <= baseline_;
+        }
+    }
+    return acceptable && push(moveTextOf(from, to, capture));
+}
+
 // The king's flight squares in the order the king steps try them. Against a pawn each square goes
 // before the first square already placed that lies farther from it (in files) than the pawn's
 // file does; otherwise, with sliderCoverOrder, squares an own queen does not cover come first.
@@ -322,7 +379,7 @@ bool CheckAnswer::scoreBlocks(int pass, bool& leaveScoredAnswer) {
                     threatened_ = hasVictim(after) && threatGain > 0;
                     double chance = bestGainOf(ownChance(false));
                     if (deep_.enabled) {
-                        doubleAttackTerm_ = deep_.doubleAttackTerm(piece);
+                        doubleAttackTerm_ = deep_.doubleAttackTerm(piece, checker_);
                         if (noSafeCheckForChecker()) chance += kNoSafeCheckBonus;
                     }
                     const auto score = static_cast<std::int16_t>(
@@ -377,7 +434,7 @@ bool CheckAnswer::scoreKingSteps(int pass) {
             double forkWeight = 0.0;
             bool forkBars = false;
             if (deep_.enabled) {
-                doubleAttackTerm_ = deep_.doubleAttackTerm(king_);
+                doubleAttackTerm_ = deep_.doubleAttackTerm(king_, checker_);
                 forkBars = deep_.opponentFork(forkWeight) && forkWeight >= bestKingLoss_;
             }
             if (!forkBars) {
