@@ -17,14 +17,6 @@ namespace {
 constexpr std::array<Direction, 8> kNeighbours = {
     {{+1, 0}, {+1, -1}, {+1, +1}, {-1, +1}, {-1, -1}, {-1, 0}, {0, +1}, {0, -1}}};
 
-int neighbourSquare(int from, int number) {
-    if (number < 1 || number > static_cast<int>(kNeighbours.size())) {
-        return -1;
-    }
-    const Direction& d = kNeighbours[static_cast<std::size_t>(number - 1)];
-    return offsetSquare(from, d.fileStep, d.rowStep);
-}
-
 // One row of the king's castling table: where a king of this colour and orientation stands
 // and the files it castles to toward a rook on file a and on file h.
 struct CastlingRow {
@@ -60,17 +52,7 @@ ChessKing::~ChessKing() { clearMoveState(); }
 int ChessKing::findFreeStep(bool stopAfterOne, bool commit) {
     static DirectionOrder order(9);
     previousSquare = currentSquare;
-    if (!isOnBoard(currentSquare) || !seesBoard(*this)) {
-        return -1;
-    }
-    int step = -1;
-    for (int number : order.get(strategy)) {
-        const int sq = neighbourSquare(currentSquare, number);
-        if (sq >= 0 && occupantOf(sq) == nullptr) {
-            step = sq;
-            break;
-        }
-    }
+    const int step = firstEmptyStep(*this, kNeighbours, order);
     if (step >= 0 && !stopAfterOne) {
         castlingAllowed = false;  // the king walks away and searches again
     }
@@ -85,23 +67,7 @@ void ChessKing::setValue(int newValue) {
 int ChessKing::findBestCapture(int mode) {
     static DirectionOrder order(9);
     previousSquare = currentSquare;
-    if (!isOnBoard(currentSquare) || !seesBoard(*this)) {
-        return -1;
-    }
-    const int least = leastCaptureValue(*this, mode);
-    int best = -1;
-    int bestGain = 0;
-    for (int number : order.get(strategy)) {
-        const int sq = neighbourSquare(currentSquare, number);
-        if (sq < 0) {
-            continue;
-        }
-        const int gain = gainOf(sq);
-        if (gain >= least && (best < 0 || gain > bestGain)) {
-            best = sq;
-            bestGain = gain;
-        }
-    }
+    const int best = bestStepCapture(*this, kNeighbours, order, leastCaptureValue(*this, mode));
     if (best >= 0 && captureNotifies(mode)) {
         castlingAllowed = false;
     }
@@ -111,17 +77,7 @@ int ChessKing::findBestCapture(int mode) {
 SquareList ChessKing::targetsWithGain(int mode) {
     static DirectionOrder order(9);
     previousSquare = currentSquare;
-    SquareList result;
-    if (!isOnBoard(currentSquare) || !seesBoard(*this)) {
-        return result;
-    }
-    const bool enemiesOnly = mode == 1 || mode == 2;
-    for (int number : order.get(strategy)) {
-        const int sq = neighbourSquare(currentSquare, number);
-        if (sq >= 0 && (!enemiesOnly || gainOf(sq) >= 1)) {
-            result.push_back(sq);
-        }
-    }
+    SquareList result = stepTargets(*this, kNeighbours, order, mode == 1 || mode == 2);
     std::sort(result.begin(), result.end());
     return result;
 }
@@ -196,17 +152,7 @@ bool ChessKing::isCastlingPiece() const { return true; }
 
 SquareList ChessKing::freeTargets() {
     static DirectionOrder order(9);
-    SquareList result;
-    if (!isOnBoard(currentSquare) || !seesBoard(*this)) {
-        return result;
-    }
-    for (int number : order.get(strategy)) {
-        const int sq = neighbourSquare(currentSquare, number);
-        if (sq >= 0 && occupantOf(sq) == nullptr) {
-            result.push_back(sq);
-        }
-    }
-    return result;
+    return emptyStepTargets(*this, kNeighbours, order);
 }
 
 std::string ChessKing::typeName() const { return "com.brenod.quillmarch.ChessKing"; }

@@ -16,15 +16,6 @@ namespace {
 constexpr std::array<Direction, 8> kJumps = {
     {{+1, -2}, {+2, -1}, {+2, +1}, {+1, +2}, {-1, +2}, {-2, +1}, {-2, -1}, {-1, -2}}};
 
-// The jump square of a direction number, or -1 for a number outside 1..8 or off the board.
-int jumpSquare(int from, int number) {
-    if (number < 1 || number > static_cast<int>(kJumps.size())) {
-        return -1;
-    }
-    const Direction& d = kJumps[static_cast<std::size_t>(number - 1)];
-    return offsetSquare(from, d.fileStep, d.rowStep);
-}
-
 }  // namespace
 
 ChessKnight::ChessKnight(int square, int color, const std::string& prefix,
@@ -39,17 +30,7 @@ ChessKnight::~ChessKnight() { clearMoveState(); }
 int ChessKnight::findFreeStep(bool stopAfterOne, bool commit) {
     static DirectionOrder order(9);
     previousSquare = currentSquare;
-    if (!isOnBoard(currentSquare) || !seesBoard(*this)) {
-        return -1;
-    }
-    int step = -1;
-    for (int number : order.get(strategy)) {
-        const int sq = jumpSquare(currentSquare, number);
-        if (sq >= 0 && occupantOf(sq) == nullptr) {
-            step = sq;
-            break;
-        }
-    }
+    const int step = firstEmptyStep(*this, kJumps, order);
     return finishFreeStep(*this, step, stopAfterOne, commit);
 }
 
@@ -60,41 +41,14 @@ void ChessKnight::setValue(int newValue) {
 
 int ChessKnight::findBestCapture(int mode) {
     static DirectionOrder order(9);
-    if (!isOnBoard(currentSquare) || !seesBoard(*this)) {
-        return -1;
-    }
-    const int least = leastCaptureValue(*this, mode);
-    int best = -1;
-    int bestGain = 0;
-    for (int number : order.get(strategy)) {
-        const int sq = jumpSquare(currentSquare, number);
-        if (sq < 0) {
-            continue;
-        }
-        const int gain = gainOf(sq);
-        if (gain >= least && (best < 0 || gain > bestGain)) {
-            best = sq;
-            bestGain = gain;
-        }
-    }
+    const int best = bestStepCapture(*this, kJumps, order, leastCaptureValue(*this, mode));
     return finishCapture(*this, best, mode);
 }
 
 SquareList ChessKnight::targetsWithGain(int mode) {
     static DirectionOrder order(9);
-    SquareList result;
-    if (!isOnBoard(currentSquare) || !seesBoard(*this)) {
-        return result;
-    }
-    const bool enemiesOnly = mode == 1 || mode == 2;
     // Unlike the other classes the jumps stay in the drawn order.
-    for (int number : order.get(strategy)) {
-        const int sq = jumpSquare(currentSquare, number);
-        if (sq >= 0 && (!enemiesOnly || gainOf(sq) >= 1)) {
-            result.push_back(sq);
-        }
-    }
-    return result;
+    return stepTargets(*this, kJumps, order, mode == 1 || mode == 2);
 }
 
 SquareList ChessKnight::reachableTarget(int target) {
@@ -127,16 +81,7 @@ bool ChessKnight::isCastlingPiece() const { return false; }
 
 SquareList ChessKnight::freeTargets() {
     static DirectionOrder order(9);
-    SquareList result;
-    if (!isOnBoard(currentSquare) || !seesBoard(*this)) {
-        return result;
-    }
-    for (int number : order.get(strategy)) {
-        const int sq = jumpSquare(currentSquare, number);
-        if (sq >= 0 && occupantOf(sq) == nullptr) {
-            result.push_back(sq);
-        }
-    }
+    SquareList result = emptyStepTargets(*this, kJumps, order);
     std::sort(result.begin(), result.end());
     return result;
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <span>
+
+#include "board/chess_piece.h"
 #include "board/square.h"
 
 namespace com::brenod::quillmarch {
 
-class ChessPiece;
+class DirectionOrder;
 
 // Geometry and move mechanics that the six piece classes share.
 
@@ -20,6 +23,32 @@ struct Direction {
 constexpr int offsetSquare(int square, int df, int dr) {
     return isOnBoard(square) ? makeSquare(square / 10 + df, square % 10 + dr) : -1;
 }
+
+// The square of step number `number` of a step table (number k is table[k - 1]) taken from
+// `from`, or -1 for a number outside the table or a square off the board.
+int stepSquare(int from, std::span<const Direction> table, int number);
+
+// The searches of the pieces that take a single step (king and knight) over their step table,
+// in the order drawn from `order`. For a piece off the board or one that sees no board they
+// find nothing and draw no order.
+
+// findFreeStep's step: the first empty square. -1 when none.
+int firstEmptyStep(const ChessPiece& piece, std::span<const Direction> table,
+                   DirectionOrder& order);
+
+// findBestCapture's square: the first square of the greatest gain that reaches leastValue.
+// -1 when none.
+int bestStepCapture(const ChessPiece& piece, std::span<const Direction> table,
+                    DirectionOrder& order, int leastValue);
+
+// targetsWithGain's squares, unsorted: every step square on the board, or with enemiesOnly
+// those of gain 1 or more.
+SquareList stepTargets(const ChessPiece& piece, std::span<const Direction> table,
+                       DirectionOrder& order, bool enemiesOnly);
+
+// freeTargets' squares, unsorted: the empty step squares.
+SquareList emptyStepTargets(const ChessPiece& piece, std::span<const Direction> table,
+                            DirectionOrder& order);
 
 // True when the piece has a strategy with a current board to look at. A piece without one
 // (built without an owner and not attached yet) sees no board, and its searches find nothing
