@@ -1,5 +1,6 @@
 #include "board/castling_rules.h"
 
+#include "board/chess_piece.h"
 #include "board/square.h"
 
 namespace com::brenod::quillmarch {
@@ -23,6 +24,20 @@ int rookCastleTarget(int rookSquare, int pieceColor, bool onTopSide) {
         targetFile = ordinary ? 5 : 4;  // f or e
     }
     return targetFile * 10 + row;
+}
+
+int rookCastleMove(ChessPiece& piece, int rookSquare, bool lookOnly) {
+    if (!isOnBoard(piece.currentSquare)) {
+        return -1;  // a piece off the board castles nowhere
+    }
+    const int target = rookCastleTarget(rookSquare, piece.pieceColor, piece.onTopSide);
+    // Only a piece standing on the given square moves, and only onto a real castling target:
+    // a square off files a and h comes back unchanged and must not teleport the piece there.
+    if (!lookOnly && target >= 0 && rookSquare == piece.currentSquare && target != rookSquare) {
+        piece.currentSquare = target;
+        piece.square = target;
+    }
+    return target;
 }
 
 }  // namespace com::brenod::quillmarch

@@ -64,17 +64,7 @@ SquareList ChessKnight::reachableTarget(int target) {
 }
 
 int ChessKnight::castleMove(int rookSquare, bool lookOnly, bool /*checkPath*/) {
-    if (!isOnBoard(currentSquare)) {
-        return -1;  // a piece off the board castles nowhere
-    }
-    const int target = rookCastleTarget(rookSquare, pieceColor, onTopSide);
-    // As the rook: only a piece standing on the given square moves, and only onto a real
-    // castling target.
-    if (!lookOnly && target >= 0 && rookSquare == currentSquare && target != rookSquare) {
-        currentSquare = target;
-        square = target;
-    }
-    return target;
+    return rookCastleMove(*this, rookSquare, lookOnly);
 }
 
 bool ChessKnight::isCastlingPiece() const { return false; }

@@ -72,17 +72,7 @@ SquareList ChessRook::reachableTarget(int target) {
 }
 
 int ChessRook::castleMove(int rookSquare, bool lookOnly, bool /*checkPath*/) {
-    if (!isOnBoard(currentSquare)) {
-        return -1;  // a piece off the board castles nowhere
-    }
-    const int target = rookCastleTarget(rookSquare, pieceColor, onTopSide);
-    // Only a rook standing on the given square moves, and only onto a real castling target:
-    // a square off files a and h comes back unchanged and must not teleport the rook there.
-    if (!lookOnly && target >= 0 && rookSquare == currentSquare && target != rookSquare) {
-        currentSquare = target;
-        square = target;
-    }
-    return target;
+    return rookCastleMove(*this, rookSquare, lookOnly);
 }
 
 bool ChessRook::isCastlingPiece() const { return true; }
