@@ -28,14 +28,7 @@ ChessBishop::~ChessBishop() { clearMoveState(); }
 int ChessBishop::findFreeStep(bool stopAfterOne, bool commit) {
     static DirectionOrder directions(5);
     static DirectionOrder distances(9);
-    previousSquare = currentSquare;
-    if (currentSquare < 0) {
-        return -1;
-    }
-    const std::vector<int>& dirOrder = directions.get(strategy);
-    const std::vector<int>& distOrder = distances.get(strategy);
-    const int step = lineFreeStep(*this, kFreeStepDiagonals, dirOrder, distOrder);
-    return finishFreeStep(*this, step, stopAfterOne, commit);
+    return slideFreeStep(*this, kFreeStepDiagonals, directions, distances, stopAfterOne, commit);
 }
 
 // The bishop's moving operations are those of every piece: its squares live in the shared
@@ -57,9 +50,7 @@ void ChessBishop::setValue(int newValue) {
 
 int ChessBishop::findBestCapture(int mode) {
     static DirectionOrder order(5);
-    const int target = lineBestCapture(*this, kDiagonals, order.get(strategy),
-                                       leastCaptureValue(*this, mode));
-    return finishCapture(*this, target, mode);
+    return slideBestCapture(*this, kDiagonals, order, mode);
 }
 
 SquareList ChessBishop::targetsWithGain(int /*mode*/) {

@@ -30,14 +30,7 @@ ChessQueen::~ChessQueen() { clearMoveState(); }
 int ChessQueen::findFreeStep(bool stopAfterOne, bool commit) {
     static DirectionOrder directions(9);
     static DirectionOrder distances(9);
-    previousSquare = currentSquare;
-    if (currentSquare < 0) {
-        return -1;
-    }
-    const std::vector<int>& dirOrder = directions.get(strategy);
-    const std::vector<int>& distOrder = distances.get(strategy);
-    const int step = lineFreeStep(*this, kFreeStepLines, dirOrder, distOrder);
-    return finishFreeStep(*this, step, stopAfterOne, commit);
+    return slideFreeStep(*this, kFreeStepLines, directions, distances, stopAfterOne, commit);
 }
 
 void ChessQueen::setValue(int newValue) {
@@ -47,9 +40,7 @@ void ChessQueen::setValue(int newValue) {
 
 int ChessQueen::findBestCapture(int mode) {
     static DirectionOrder order(9);
-    const int target =
-        lineBestCapture(*this, kLines, order.get(strategy), leastCaptureValue(*this, mode));
-    return finishCapture(*this, target, mode);
+    return slideBestCapture(*this, kLines, order, mode);
 }
 
 SquareList ChessQueen::targetsWithGain(int /*mode*/) {

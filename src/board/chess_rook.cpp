@@ -27,14 +27,7 @@ ChessRook::~ChessRook() { clearMoveState(); }
 int ChessRook::findFreeStep(bool stopAfterOne, bool commit) {
     static DirectionOrder directions(5);
     static DirectionOrder distances(9);
-    previousSquare = currentSquare;
-    if (currentSquare < 0) {
-        return -1;
-    }
-    const std::vector<int>& dirOrder = directions.get(strategy);
-    const std::vector<int>& distOrder = distances.get(strategy);
-    const int step = lineFreeStep(*this, kLines, dirOrder, distOrder);
-    return finishFreeStep(*this, step, stopAfterOne, commit);
+    return slideFreeStep(*this, kLines, directions, distances, stopAfterOne, commit);
 }
 
 void ChessRook::setValue(int newValue) {
@@ -44,9 +37,7 @@ void ChessRook::setValue(int newValue) {
 
 int ChessRook::findBestCapture(int mode) {
     static DirectionOrder order(5);
-    const int target =
-        lineBestCapture(*this, kLines, order.get(strategy), leastCaptureValue(*this, mode));
-    return finishCapture(*this, target, mode);
+    return slideBestCapture(*this, kLines, order, mode);
 }
 
 SquareList ChessRook::targetsWithGain(int /*mode*/) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "board/piece_direction_order.h"
+
 namespace com::brenod::quillmarch {
 
 namespace {
@@ -48,6 +50,25 @@ int lineFreeStep(const ChessPiece& piece, std::span<const Direction> table,
         }
     }
     return -1;
+}
+
+int slideFreeStep(ChessPiece& piece, std::span<const Direction> table, DirectionOrder& directions,
+                  DirectionOrder& distances, bool stopAfterOne, bool commit) {
+    piece.previousSquare = piece.currentSquare;
+    if (piece.currentSquare < 0) {
+        return -1;
+    }
+    const std::vector<int>& dirOrder = directions.get(piece.strategy);
+    const std::vector<int>& distOrder = distances.get(piece.strategy);
+    const int step = lineFreeStep(piece, table, dirOrder, distOrder);
+    return finishFreeStep(piece, step, stopAfterOne, commit);
+}
+
+int slideBestCapture(ChessPiece& piece, std::span<const Direction> table, DirectionOrder& order,
+                     int mode) {
+    const int target =
+        lineBestCapture(piece, table, order.get(piece.strategy), leastCaptureValue(piece, mode));
+    return finishCapture(piece, target, mode);
 }
 
 int lineBestCapture(const ChessPiece& piece, std::span<const Direction> table,

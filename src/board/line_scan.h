@@ -21,6 +21,17 @@ namespace com::brenod::quillmarch {
 int lineFreeStep(const ChessPiece& piece, std::span<const Direction> table,
                  const std::vector<int>& dirOrder, const std::vector<int>& distOrder);
 
+// findFreeStep of a slider: previousSquare set to currentSquare; for a piece with a square
+// the direction order and then the distance order are drawn and the step of lineFreeStep goes
+// through finishFreeStep. -1 for a piece without a square (no order drawn) or without a step.
+int slideFreeStep(ChessPiece& piece, std::span<const Direction> table, DirectionOrder& directions,
+                  DirectionOrder& distances, bool stopAfterOne, bool commit);
+
+// findBestCapture of a slider: the order is drawn, then the square of lineBestCapture for the
+// mode's least value goes through finishCapture.
+int slideBestCapture(ChessPiece& piece, std::span<const Direction> table, DirectionOrder& order,
+                     int mode);
+
 // findBestCapture's square: per direction the walk stops at an own piece or the edge, and at
 // the first square whose gain reaches leastValue, which becomes the candidate; an enemy piece
 // worth less is passed like an empty square. A candidate replaces the best one only with a
