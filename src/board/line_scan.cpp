@@ -19,6 +19,30 @@ const Direction* directionOf(std::span<const Direction> table, int number) {
 
 int sign(int n) { return (n > 0) - (n < 0); }
 
+// Walks the directions of the order one after the other, each from the square next to the
+// piece out to the board edge, and hands every square to visit; visit returns false to end
+// that direction there. Nothing is visited for a piece off the board or one that sees no board.
+template <typename Visit>
+void walkLines(const ChessPiece& piece, std::span<const Direction> table,
+               const std::vector<int>& order, Visit visit) {
+    const int from = piece.currentSquare;
+    if (!isOnBoard(from) || !seesBoard(piece)) {
+        return;
+    }
+    for (int number : order) {
+        const Direction* d = directionOf(table, number);
+        if (d == nullptr) {
+            continue;
+        }
+        for (int k = 1;; ++k) {
+            const int sq = offsetSquare(from, k * d->fileStep, k * d->rowStep);
+            if (sq < 0 || !visit(sq)) {
+                break;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 int lineFreeStep(const ChessPiece& piece, std::span<const Direction> table,
@@ -73,66 +97,35 @@ int slideBestCapture(ChessPiece& piece, std::span<const Direction> table, Direct
 
 int lineBestCapture(const ChessPiece& piece, std::span<const Direction> table,
                     const std::vector<int>& order, int leastValue) {
-    const int from = piece.currentSquare;
-    if (!isOnBoard(from) || !seesBoard(piece)) {
-        return -1;
-    }
     int best = -1;
     int bestGain = 0;
-    for (int number : order) {
-        const Direction* d = directionOf(table, number);
-        if (d == nullptr) {
-            continue;
+    walkLines(piece, table, order, [&](int sq) {
+        const int gain = piece.gainOf(sq);
+        if (gain >= leastValue) {
+            if (best < 0 || gain > bestGain) {
+                best = sq;
+                bestGain = gain;
+            }
+            return false;
         }
-        for (int k = 1;; ++k) {
-            const int sq = offsetSquare(from, k * d->fileStep, k * d->rowStep);
-            if (sq < 0) {
-                break;
-            }
-            const int gain = piece.gainOf(sq);
-            if (gain >= leastValue) {
-                if (best < 0 || gain > bestGain) {
-                    best = sq;
-                    bestGain = gain;
-                }
-                break;
-            }
-            if (gain < 0) {
-                break;
-            }
-        }
-    }
+        return gain >= 0;
+    });
     return best;
 }
 
 SquareList lineTargets(const ChessPiece& piece, std::span<const Direction> table,
                        const std::vector<int>& order) {
     SquareList result;
-    const int from = piece.currentSquare;
-    if (!isOnBoard(from) || !seesBoard(piece)) {
-        return result;
-    }
-    for (int number : order) {
-        const Direction* d = directionOf(table, number);
-        if (d == nullptr) {
-            continue;
+    walkLines(piece, table, order, [&](int sq) {
+        const ChessPiece* occupant = piece.occupantOf(sq);
+        if (occupant == nullptr || (occupant->color != piece.pieceColor && occupant->value == 0)) {
+            return true;
         }
-        for (int k = 1;; ++k) {
-            const int sq = offsetSquare(from, k * d->fileStep, k * d->rowStep);
-            if (sq < 0) {
-                break;
-            }
-            const ChessPiece* occupant = piece.occupantOf(sq);
-            if (occupant == nullptr || (occupant->color != piece.pieceColor &&
-                                        occupant->value == 0)) {
-                continue;
-            }
-            if (occupant->color != piece.pieceColor && occupant->value > 0) {
-                result.push_back(sq);
-            }
-            break;
+        if (occupant->color != piece.pieceColor && occupant->value > 0) {
+            result.push_back(sq);
         }
-    }
+        return false;
+    });
     std::sort(result.begin(), result.end());
     return result;
 }
@@ -140,23 +133,13 @@ SquareList lineTargets(const ChessPiece& piece, std::span<const Direction> table
 SquareList lineFreeTargets(const ChessPiece& piece, std::span<const Direction> table,
                            const std::vector<int>& order) {
     SquareList result;
-    const int from = piece.currentSquare;
-    if (!isOnBoard(from) || !seesBoard(piece)) {
-        return result;
-    }
-    for (int number : order) {
-        const Direction* d = directionOf(table, number);
-        if (d == nullptr) {
-            continue;
+    walkLines(piece, table, order, [&](int sq) {
+        if (piece.occupantOf(sq) != nullptr) {
+            return false;
         }
-        for (int k = 1;; ++k) {
-            const int sq = offsetSquare(from, k * d->fileStep, k * d->rowStep);
-            if (sq < 0 || piece.occupantOf(sq) != nullptr) {
-                break;
-            }
-            result.push_back(sq);
-        }
-    }
+        result.push_back(sq);
+        return true;
+    });
     return result;
 }
 
