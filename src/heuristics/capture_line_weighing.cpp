@@ -32,6 +32,45 @@ bool anyReaches(const PieceList& pieces, int square) {
                        [square](ChessPiece* piece) { return reachesSquare(piece, square); });
 }
 
+// The own side attacks the enemy king.
+bool enemyKingAttacked(const CaptureLineSetting& s) {
+    return s.enemyKing != nullptr && anyReaches(s.ownSide, s.enemyKing->square);
+}
+
+// An enemy recapture of the piece `taken`, which stands on the line's target.
+struct Recapture {
+    ChessPiece* piece = nullptr;  // null when no recapture stands
+    int refusals = 0;             // tries refused because they expose the enemy king
+};
+
+// The enemy's cheapest recapture of `taken`: the first enemy piece (ascending) with a capture
+// square that is the target or the own king's square, whose try does not leave the enemy king
+// attacked. Each such square is tried once; the try lifts `taken` and moves the piece onto the
+// target, or with tryOnSquare onto that capture square. Nothing stays moved.
+Recapture findRecapture(const CaptureLineSetting& s, ChessPiece* taken, bool tryOnSquare) {
+    Recapture found;
+    for (ChessPiece* piece : s.enemySideAscending) {
+        if (!onBoard(piece)) continue;
+        for (int square : piece->targetsWithGain(1)) {
+            if (square != s.target && !(square >= 0 && square == s.ownKingSquare)) continue;
+            bool refused = false;
+            {
+                TrialMoveGuard attempt;
+                attempt.move(taken, -1);
+                attempt.move(piece, tryOnSquare ? square : s.target);
+                refused = enemyKingAttacked(s);
+            }
+            if (refused) {
+                ++found.refusals;
+                continue;
+            }
+            found.piece = piece;
+            return found;
+        }
+    }
+    return found;
+}
+
 }  // namespace
 
 CaptureLine weighCaptureLine(WowChessStrategy& strategy, TrialMoveGuard& trial,
@@ -50,38 +89,15 @@ CaptureLine weighCaptureLine(WowChessStrategy& strategy, TrialMoveGuard& trial,
     }
     line.singleAttacker = !s.enemySideAscending.empty() && reaching <= 1;
 
-    const auto enemyKingAttacked = [&s]() {
-        return s.enemyKing != nullptr && anyReaches(s.ownSide, s.enemyKing->square);
-    };
-
-    // The enemy's recapture by its cheapest piece that does not expose its king. A piece is
-    // tried once for every square of its captures that is on the line.
-    ChessPiece* recapturer = nullptr;
-    int recapturerHome = -1;
-    for (ChessPiece* piece : s.enemySideAscending) {
-        if (!onBoard(piece)) continue;
-        for (int square : piece->targetsWithGain(1)) {
-            if (square != target && !(square >= 0 && square == s.ownKingSquare)) continue;
-            bool refused = false;
-            {
-                TrialMoveGuard attempt;
-                attempt.move(mover, -1);
-                attempt.move(piece, target);
-                refused = enemyKingAttacked();
-            }
-            if (refused) {
-                ++line.lineCounter;
-                continue;
-            }
-            recapturerHome = piece->square;
-            trial.move(mover, -1);
-            trial.move(piece, target);
-            recapturer = piece;
-            break;
-        }
-        if (recapturer != nullptr) break;
-    }
+    // The enemy's recapture by its cheapest piece that does not expose its king; each refused
+    // try counts on the line.
+    const Recapture first = findRecapture(s, mover, false);
+    line.lineCounter += first.refusals;
+    ChessPiece* recapturer = first.piece;
     if (recapturer == nullptr) return line;
+    const int recapturerHome = recapturer->square;
+    trial.move(mover, -1);
+    trial.move(recapturer, target);
 
     // The own re-recapture.
     line.firstRecapture = victimValue - moverValue;
@@ -123,29 +139,19 @@ CaptureLine weighCaptureLine(WowChessStrategy& strategy, TrialMoveGuard& trial,
     }
 
     // The enemy's second recapture; no further own recapture is weighed.
+    // Its tries move the piece onto its capture square, and refused ones are not counted.
     if (!retakeRefused) {
-        for (ChessPiece* piece : s.enemySideAscending) {
-            if (!onBoard(piece)) continue;
-            for (int square : piece->targetsWithGain(1)) {
-                if (square != target && !(square >= 0 && square == s.ownKingSquare)) continue;
-                bool refused = false;
-                {
-                    TrialMoveGuard attempt;
-                    attempt.move(retaker, -1);
-                    attempt.move(piece, square);
-                    refused = enemyKingAttacked();
-                }
-                if (refused) continue;
-                trial.move(retaker, -1);
-                trial.move(piece, target);
-                line.balance -= retaker->value;
-                line.lineCounter += 3;
-                line.captures = 4;
-                if (victimValue > moverValue && recapturerValue < retaker->value) {
-                    line.balance = victimValue - moverValue;
-                }
-                return line;
+        const Recapture second = findRecapture(s, retaker, true);
+        if (second.piece != nullptr) {
+            trial.move(retaker, -1);
+            trial.move(second.piece, target);
+            line.balance -= retaker->value;
+            line.lineCounter += 3;
+            line.captures = 4;
+            if (victimValue > moverValue && recapturerValue < retaker->value) {
+                line.balance = victimValue - moverValue;
             }
+            return line;
         }
     }
 
