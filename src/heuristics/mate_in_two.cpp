@@ -132,9 +132,7 @@ bool MateInTwo::directMate() {
     for (ChessPiece* piece : own_) {
         if (piece == nullptr || isKing(piece) || piece->square < 0) continue;
         const int from = piece->square;
-        const SquareList captures = piece->targetsWithGain(1);
-        for (int target : capturesThenFreeSquares(*piece)) {
-            const bool capture = containsSquare(captures, target);
+        for (const auto& [target, capture] : candidateMovesCapturesFirst(*piece)) {
             bool mate = false;
             {
                 TrialMoveGuard trial;
@@ -166,10 +164,9 @@ MateInTwo::Refutation MateInTwo::refuteAnswer(const MoveProposal& answer) {
     reply.move(replier, to);
     for (ChessPiece* piece : own_) {
         if (piece == nullptr || isKing(piece) || piece->square < 0) continue;
-        const SquareList captures = piece->targetsWithGain(1);
-        for (int target : capturesThenFreeSquares(*piece)) {
+        for (const auto& [target, capture] : candidateMovesCapturesFirst(*piece)) {
             TrialMoveGuard second;
-            makeTrialMove(second, strategy_, piece, target, containsSquare(captures, target));
+            makeTrialMove(second, strategy_, piece, target, capture);
             if (ownKingAttacked()) continue;
             if (enemyMated(false, true)) return Refutation::kMateFound;
         }
@@ -182,9 +179,7 @@ bool MateInTwo::forcedMate() {
     for (ChessPiece* piece : own_) {
         if (piece == nullptr || isKing(piece) || piece->square < 0) continue;
         const int from = piece->square;
-        const SquareList captures = piece->targetsWithGain(1);
-        for (int target : capturesThenFreeSquares(*piece)) {
-            const bool capture = containsSquare(captures, target);
+        for (const auto& [target, capture] : candidateMovesCapturesFirst(*piece)) {
             bool repeats = false;
             bool success = false;
             {
@@ -244,10 +239,8 @@ void MateInTwo::mateThreat() {
     for (ChessPiece* mover : own_) {
         if (mover == nullptr || mover->square < 0) continue;
         const int from = mover->square;
-        const SquareList moverCaptures = mover->targetsWithGain(1);
-        for (int target : freeSquaresThenCaptures(*mover)) {
+        for (const auto& [target, capture] : candidateMovesFreeFirst(*mover)) {
             if (isRepeatingMove(strategy_, moveTextOf(from, target, false), 2)) continue;
-            const bool capture = containsSquare(moverCaptures, target);
             TrialMoveGuard trial;
             makeTrialMove(trial, strategy_, mover, target, capture);
             if (enemyKingAttacked() || ownKingAttacked()) continue;

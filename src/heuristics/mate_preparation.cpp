@@ -99,9 +99,7 @@ MoveProposal* prepareOrPerformMate(WowChessStrategy& strategy, const PieceList& 
         }
         const int from = piece->square;
         if (from < 0) continue;
-        const SquareList captures = piece->targetsWithGain(1);
-        for (int target : freeSquaresThenCaptures(*piece)) {
-            const bool capture = containsSquare(captures, target);
+        for (const auto& [target, capture] : candidateMovesFreeFirst(*piece)) {
             bool mate = false;
             {
                 TrialMoveGuard trial;
@@ -129,9 +127,7 @@ MoveProposal* prepareOrPerformMate(WowChessStrategy& strategy, const PieceList& 
         if (mover == nullptr) continue;
         const int from = mover->square;
         if (from < 0) continue;
-        const SquareList moverCaptures = mover->targetsWithGain(1);
-        for (int target : freeSquaresThenCaptures(*mover)) {
-            const bool capture = containsSquare(moverCaptures, target);
+        for (const auto& [target, capture] : candidateMovesFreeFirst(*mover)) {
             bool prepared = false;
             {
                 TrialMoveGuard trial;
@@ -151,13 +147,11 @@ MoveProposal* prepareOrPerformMate(WowChessStrategy& strategy, const PieceList& 
                 for (ChessPiece* follower : matingSide) {
                     if (follower == nullptr || follower->square < 0) break;
                     if (dynamic_cast<ChessKing*>(follower) != nullptr) continue;
-                    const SquareList followerCaptures = follower->targetsWithGain(1);
-                    for (int next : capturesThenFreeSquares(*follower)) {
+                    for (const auto& [next, takes] : candidateMovesCapturesFirst(*follower)) {
                         if (follower == mover) {
                             if (next == from) continue;
                             if (isSlider(mover) && onLineOfApproach(from, target, next)) continue;
                         }
-                        const bool takes = containsSquare(followerCaptures, next);
                         if (takes && dynamic_cast<ChessKing*>(strategy.pieceAt(next)) != nullptr) {
                             givenUp = true;
                             break;
@@ -199,10 +193,9 @@ int findSafeCheckingMove(WowChessStrategy& strategy, ChessPiece* onlyPiece,
     for (ChessPiece* piece : matingSide) {
         if (piece == nullptr || piece->square < 0) continue;
         if (onlyPiece != nullptr && onlyPiece->square != piece->square) continue;
-        const SquareList captures = piece->targetsWithGain(1);
-        for (int target : freeSquaresThenCaptures(*piece)) {
+        for (const auto& [target, capture] : candidateMovesFreeFirst(*piece)) {
             TrialMoveGuard trial;
-            makeTrialMove(trial, strategy, piece, target, containsSquare(captures, target));
+            makeTrialMove(trial, strategy, piece, target, capture);
             if (firstAttacker(enemyKing, matingSide) == nullptr) continue;
             if (firstAttacker(ownKing, defendingSide) != nullptr) continue;
             const ChessPiece* taker = exchangeOnSquare(piece, matingSide, matingSideAscending,

@@ -48,6 +48,29 @@ SquareList freeSquaresThenCaptures(ChessPiece& piece) {
     return out;
 }
 
+namespace {
+
+std::vector<CandidateMove> markCaptures(const SquareList& captures, const SquareList& squares) {
+    std::vector<CandidateMove> moves;
+    moves.reserve(squares.size());
+    for (int square : squares) {
+        moves.push_back({square, containsSquare(captures, square)});
+    }
+    return moves;
+}
+
+}  // namespace
+
+std::vector<CandidateMove> candidateMovesCapturesFirst(ChessPiece& piece) {
+    const SquareList captures = piece.targetsWithGain(1);
+    return markCaptures(captures, capturesThenFreeSquares(piece));
+}
+
+std::vector<CandidateMove> candidateMovesFreeFirst(ChessPiece& piece) {
+    const SquareList captures = piece.targetsWithGain(1);
+    return markCaptures(captures, freeSquaresThenCaptures(piece));
+}
+
 ChessPiece* makeTrialMove(TrialMoveGuard& trial, WowChessStrategy& strategy, ChessPiece* piece,
                           int target, bool capture) {
     ChessPiece* lifted = nullptr;

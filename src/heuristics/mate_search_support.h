@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "board/board_record.h"
 #include "board/chess_piece.h"
@@ -27,6 +28,18 @@ std::string moveTextOf(int from, int to, bool capture);
 // free squares, or the other way round; negative entries are dropped.
 SquareList capturesThenFreeSquares(ChessPiece& piece);
 SquareList freeSquaresThenCaptures(ChessPiece& piece);
+
+// One candidate move of a piece: the target square and whether the piece captures there.
+struct CandidateMove {
+    int target = -1;
+    bool capture = false;
+};
+
+// The candidate squares of capturesThenFreeSquares or freeSquaresThenCaptures as moves. A move
+// captures when its square is among the piece's captures (targetsWithGain with threshold 1),
+// read once before the squares are listed.
+std::vector<CandidateMove> candidateMovesCapturesFirst(ChessPiece& piece);
+std::vector<CandidateMove> candidateMovesFreeFirst(ChessPiece& piece);
 
 // Moves the piece to target on trial: when capture is set the piece standing on target is lifted
 // off the board first. Returns the lifted piece or null. The guard puts both back.
