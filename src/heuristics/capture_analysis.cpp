@@ -9,6 +9,7 @@
 #include "board/strategy.h"
 #include "board/trial_move_guard.h"
 #include "heuristics/exchange.h"
+#include "heuristics/mate_search_support.h"
 
 namespace com::brenod::quillmarch {
 
@@ -27,15 +28,6 @@ struct CaptureRecord {
 };
 
 bool isKing(const ChessPiece* piece) { return dynamic_cast<const ChessKing*>(piece) != nullptr; }
-
-ChessPiece* firstKingOf(const PieceList& list) {
-    for (ChessPiece* piece : list) {
-        if (isKing(piece)) {
-            return piece;
-        }
-    }
-    return nullptr;
-}
 
 bool onBoard(const ChessPiece* piece) { return piece != nullptr && piece->square >= 0; }
 

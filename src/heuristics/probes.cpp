@@ -11,6 +11,7 @@
 #include "board/strategy.h"
 #include "board/trial_move_guard.h"
 #include "heuristics/exchange.h"
+#include "heuristics/mate_search_support.h"
 
 namespace com::brenod::quillmarch {
 
@@ -24,15 +25,6 @@ constexpr int kShelterFile = 6;
 constexpr int kShelterRows = 3;
 
 bool isKing(const ChessPiece* piece) { return dynamic_cast<const ChessKing*>(piece) != nullptr; }
-
-ChessPiece* firstKingOf(const PieceList& list) {
-    for (ChessPiece* piece : list) {
-        if (isKing(piece)) {
-            return piece;
-        }
-    }
-    return nullptr;
-}
 
 bool onBoard(const ChessPiece* piece) { return piece != nullptr && isOnBoard(piece->square); }
 
