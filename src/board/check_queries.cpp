@@ -30,8 +30,8 @@ SidePair sidePairOf(const WowChessStrategy& strategy, const std::string& gameNam
         return {};
     }
     const auto mode = strategy.gameModes.find(gameName);
-    const bool swapped = mode != strategy.gameModes.end() && mode->second == 1 &&
-                         sidesSwapped(*board, orientFlag);
+    const bool swapped =
+        mode != strategy.gameModes.end() && mode->second == 1 && sidesSwapped(*board, orientFlag);
     if (swapped) {
         return {board->secondSidePieces, board->firstSidePieces};
     }
@@ -47,13 +47,6 @@ bool attacksSquare(const PieceList& attackers, int square) {
     return std::any_of(attackers.begin(), attackers.end(), [square](ChessPiece* attacker) {
         return attacker != nullptr && attacker->findBestCapture(1) == square;
     });
-}
-
-bool isKing(const ChessPiece* piece) { return dynamic_cast<const ChessKing*>(piece) != nullptr; }
-
-ChessPiece* firstKing(const PieceList& list) {
-    const auto it = std::find_if(list.begin(), list.end(), isKing);
-    return it == list.end() ? nullptr : *it;
 }
 
 // By value, highest first; equal values: lower square first.
@@ -86,7 +79,7 @@ bool WowChessStrategy::isTargetedBy(const PieceList& targetList, const PieceList
 bool WowChessStrategy::isKingInCheck(bool useOtherSide, const std::string& gameName,
                                      const PieceList& attackers, bool orientFlag) {
     const SidePair pair = sidePairOf(*this, gameName, orientFlag);
-    const ChessPiece* king = firstKing(useOtherSide ? pair.other : pair.own);
+    const ChessPiece* king = firstKingOf(useOtherSide ? pair.other : pair.own);
     if (king == nullptr) {
         return false;
     }
@@ -110,7 +103,7 @@ bool WowChessStrategy::isCheckmated(const std::string& gameName, bool orientFlag
     }
 
     // 2. The king; none, or one off the board, is no mate.
-    ChessPiece* king = firstKing(ownPieces);
+    ChessPiece* king = firstKingOf(ownPieces);
     if (king == nullptr || !isOnBoard(king->square)) {
         return false;
     }

@@ -159,4 +159,11 @@ std::string ChessKing::typeName() const { return "com.brenod.quillmarch.ChessKin
 
 int ChessKing::enPassantTarget(const std::string&) { return -1; }
 
+bool isKing(const ChessPiece* piece) { return dynamic_cast<const ChessKing*>(piece) != nullptr; }
+
+ChessPiece* firstKingOf(const std::vector<ChessPiece*>& pieces) {
+    const auto it = std::find_if(pieces.begin(), pieces.end(), isKing);
+    return it == pieces.end() ? nullptr : *it;
+}
+
 }  // namespace com::brenod::quillmarch

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "board/chess_piece.h"
 
@@ -8,7 +9,7 @@ namespace com::brenod::quillmarch {
 
 // A king: the eight neighbour squares and castling.
 class ChessKing : public ChessPiece {
-public:
+  public:
     ChessKing(int square, int color, const std::string& prefix, WowChessStrategy* strategy,
               const std::string& clientType);
     ~ChessKing() override;
@@ -24,5 +25,11 @@ public:
     std::string typeName() const override;
     int enPassantTarget(const std::string& lastMoveText) override;
 };
+
+// True when the piece is a king (null is none).
+bool isKing(const ChessPiece* piece);
+
+// The first king of the list, or null when the list holds none.
+ChessPiece* firstKingOf(const std::vector<ChessPiece*>& pieces);
 
 }  // namespace com::brenod::quillmarch

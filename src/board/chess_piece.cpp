@@ -214,4 +214,6 @@ int ChessPiece::gainOf(int target) const {
     return occupant->value;
 }
 
+bool onBoard(const ChessPiece* piece) { return piece != nullptr && piece->square >= 0; }
+
 }  // namespace com::brenod::quillmarch

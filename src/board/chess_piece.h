@@ -21,7 +21,7 @@ using SquareList = std::vector<int>;
 // Squares are square codes (file * 10 + row, row = 8 - rank); -1 means off the board (a
 // captured, parked or lifted piece) and -99 marks a destroyed piece.
 class ChessPiece {
-public:
+  public:
     ChessPiece(int square, const std::string& name, int color, int value,
                WowChessStrategy* strategy, const std::string& clientType);
     ChessPiece(const ChessPiece&) = delete;
@@ -95,10 +95,10 @@ public:
     int captureRecordIndex = -1;
     int captureRecordIndex2 = -1;
     int captureRecordIndex3 = -1;
-    bool captured = false;    // set by the look-ahead on a piece it captured in a line
-    int keptValue = 0;        // written, never read
+    bool captured = false;       // set by the look-ahead on a piece it captured in a line
+    int keptValue = 0;           // written, never read
     int lastScannedSquare = -1;  // written by the sliders' reachableTarget, never read
-    int auxValue = 30;        // never read
+    int auxValue = 30;           // never read
     std::string clientType;
     WowChessStrategy* strategy = nullptr;  // back pointer, not owned
 
@@ -112,9 +112,9 @@ public:
     bool onTopSide = false;
     bool castlingAllowed = true;  // read only by ChessPawn and ChessKing
     std::string ownerClientType;
-    std::int64_t scanCount = 0;   // only ChessBishop's reachableTarget counts
+    std::int64_t scanCount = 0;  // only ChessBishop's reachableTarget counts
 
-protected:
+  protected:
     // Sets the concrete-class copies as every concrete constructor does.
     void initMoveState(int square, int value, int color, const std::string& clientType);
     // The concrete destructors' first step: ownerClientType emptied, -99 into the copies.
@@ -124,5 +124,7 @@ protected:
 // Builds a piece name: the prefix followed by the square in decimal.
 std::string pieceName(const std::string& prefix, int square);
 
+// True when the piece exists and stands on a square (a captured piece is parked on -1).
+bool onBoard(const ChessPiece* piece);
 
 }  // namespace com::brenod::quillmarch

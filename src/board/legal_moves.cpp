@@ -21,7 +21,6 @@ namespace {
 int fileOf(int square) { return square / 10; }
 int rowOf(int square) { return square % 10; }
 
-bool isKing(const ChessPiece* piece) { return dynamic_cast<const ChessKing*>(piece) != nullptr; }
 bool isPawn(const ChessPiece* piece) { return dynamic_cast<const ChessPawn*>(piece) != nullptr; }
 bool isRook(const ChessPiece* piece) { return dynamic_cast<const ChessRook*>(piece) != nullptr; }
 
@@ -86,7 +85,7 @@ bool isUnmoved(const WowChessStrategy& strategy, const ChessPiece* piece) {
 }
 
 class MoveCollector {
-public:
+  public:
     MoveCollector(WowChessStrategy& strategy, int color, const PieceList& pieces)
         : strategy_(strategy), color_(color), pieces_(pieces) {
         for (ChessPiece* piece : pieces_) {
@@ -116,7 +115,7 @@ public:
         return std::move(moves_);
     }
 
-private:
+  private:
     // Keeps the move when the side's king is not attacked after it. Without a king there is
     // nothing to expose and every move is kept.
     void tryMove(ChessPiece* piece, const LegalMove& move, ChessPiece* taken, ChessPiece* rook) {
@@ -204,8 +203,7 @@ private:
             // The king may not pass over or land on an attacked square.
             const int step = fileOf(kingTo) > fileOf(king->square) ? 10 : -10;
             bool safePath = true;
-            for (int square = king->square + step; safePath && isOnBoard(square);
-                 square += step) {
+            for (int square = king->square + step; safePath && isOnBoard(square); square += step) {
                 safePath = !attackedByOther(pieces_, square, color_);
                 if (square == kingTo) {
                     break;

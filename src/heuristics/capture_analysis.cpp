@@ -27,10 +27,6 @@ struct CaptureRecord {
     ChessPiece* attacker = nullptr;
 };
 
-bool isKing(const ChessPiece* piece) { return dynamic_cast<const ChessKing*>(piece) != nullptr; }
-
-bool onBoard(const ChessPiece* piece) { return piece != nullptr && piece->square >= 0; }
-
 bool reaches(ChessPiece* piece, int square) {
     return onBoard(piece) && !piece->reachableTarget(square).empty();
 }
@@ -49,15 +45,15 @@ struct ExchangeSetting {
 
 // What playing one capture and its recaptures came to.
 enum class ExchangeOutcome {
-    Refused,        // the capture itself exposed the attackers' king: no record
-    StopVictim,     // a king took a defended victim: no record, no further attacker tried
-    Played          // gain holds min(v - s, victim's value)
+    Refused,     // the capture itself exposed the attackers' king: no record
+    StopVictim,  // a king took a defended victim: no record, no further attacker tried
+    Played       // gain holds min(v - s, victim's value)
 };
 
 // Plays the capture of victim by attacker on square s and the recaptures that follow. Every
 // piece it moves is back on its square when it returns, on every path.
-ExchangeOutcome playExchange(const ExchangeSetting& set, ChessPiece* victim,
-                             ChessPiece* attacker, int s, int& gain) {
+ExchangeOutcome playExchange(const ExchangeSetting& set, ChessPiece* victim, ChessPiece* attacker,
+                             int s, int& gain) {
     const bool cheap = (!set.deeper && victim->value > attacker->value) || isKing(victim);
     int v = victim->value;  // what the victims' side loses
     int lost = 0;           // what the attackers' side loses
@@ -65,8 +61,8 @@ ExchangeOutcome playExchange(const ExchangeSetting& set, ChessPiece* victim,
     TrialMoveGuard capture;
     capture.move(victim, -1);
     capture.move(attacker, s);
-    if (set.testKing && (set.attackerKing->square < 0 ||
-                         firstAttacker(set.attackerKing, set.victims) != nullptr)) {
+    if (set.testKing &&
+        (set.attackerKing->square < 0 || firstAttacker(set.attackerKing, set.victims) != nullptr)) {
         return ExchangeOutcome::Refused;
     }
 
@@ -255,9 +251,11 @@ PieceList findCapturablePieces(WowChessStrategy& strategy, const PieceList& vict
         return nothing;
     }
 
-    const ExchangeSetting set{victims,      attackerSide, attackers,      victimKing,
-                              attackerKing, deeper,       equalValueRule,
-                              kingTests && firstAttacker(victimKing, attackerSide) == nullptr};
+    const ExchangeSetting set{
+        victims,        attackerSide,
+        attackers,      victimKing,
+        attackerKing,   deeper,
+        equalValueRule, kingTests && firstAttacker(victimKing, attackerSide) == nullptr};
     const GameRecord& game = strategy.gameRecord;
 
     std::vector<CaptureRecord> records;

@@ -19,8 +19,6 @@ namespace {
 // firstRecapture while the enemy has not recaptured.
 constexpr int kNoRecapture = -20;
 
-bool onBoard(const ChessPiece* piece) { return piece != nullptr && piece->square >= 0; }
-
 bool reachesSquare(ChessPiece* piece, int square) {
     return onBoard(piece) && square >= 0 && !piece->reachableTarget(square).empty();
 }

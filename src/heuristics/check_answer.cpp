@@ -29,8 +29,6 @@ constexpr double kNoKingChance = -10.0;
 constexpr double kNoSafeCheckBonus = 1.0;
 const std::string kMated = "true";
 
-bool isKing(const ChessPiece* piece) { return dynamic_cast<const ChessKing*>(piece) != nullptr; }
-
 // The deep answer (deepAnswer set) adds a mate test for every candidate (prepareOrPerformMate
 // for the checking side), a double-attack answer, the findDoubleAttack term and the opponent's
 // fork in the scoring. Only the move chooser's own answer to a check asks for it; everything the

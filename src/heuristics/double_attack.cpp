@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "board/chess_king.h"
 #include "board/chess_piece.h"
 #include "board/numbers.h"
 #include "board/strategy.h"
@@ -25,8 +26,6 @@ namespace {
 constexpr double kDoubleAttackFloor = 1.99;
 constexpr double kTopLevelDoubleAttackFloor = 0.1;  // at Skill Level 3 the gain decides
 constexpr int kTopSkillLevel = 3;
-
-bool onBoard(const ChessPiece* piece) { return piece != nullptr && piece->square >= 0; }
 
 bool anyReaches(const PieceList& pieces, int square) {
     if (square < 0) return false;

@@ -20,8 +20,6 @@ constexpr int kKingGainCap = 30;
 // What a king lost as the first recapturer adds to the attacker's balance besides its value.
 constexpr int kKingLossBonus = 30;
 
-bool isKing(const ChessPiece* piece) { return dynamic_cast<const ChessKing*>(piece) != nullptr; }
-
 // The side's king: its first ChessKing, or its last piece when it holds none.
 ChessPiece* sideKing(const PieceList& side) {
     for (ChessPiece* piece : side) {
@@ -159,8 +157,7 @@ ChessPiece* exchangeOnSquare(ChessPiece* victim, const PieceList& victimSide,
     for (std::size_t i = firstDefenderIndex + 1; i < defenders.size(); ++i) {
         ChessPiece* defender = defenders[i];
         if (defender == nullptr || defender->square == target ||
-            defender->square == defenderStart ||
-            !reaches(defender, target)) {
+            defender->square == defenderStart || !reaches(defender, target)) {
             continue;
         }
         secondReply.move(second, -1);
@@ -220,8 +217,7 @@ int safetyScore(WowChessStrategy& strategy, ChessPiece* piece, const PieceList& 
 void WowChessStrategy::orderBySafety(std::vector<int>& out, ChessPiece* piece,
                                      const PieceList& ownSide, const PieceList& ownDefenders,
                                      const PieceList& enemySide, const PieceList& enemyAttackers,
-                                     const std::string& gameName,
-                                     const std::vector<int>& squares) {
+                                     const std::string& gameName, const std::vector<int>& squares) {
     out.clear();
     if (piece == nullptr) {
         return;
@@ -231,8 +227,8 @@ void WowChessStrategy::orderBySafety(std::vector<int>& out, ChessPiece* piece,
         TrialMoveGuard trial;
         for (int square : squares) {
             trial.move(piece, square);
-            scored.emplace_back(square, safetyScore(*this, piece, ownSide, ownDefenders,
-                                                    enemySide, enemyAttackers, gameName));
+            scored.emplace_back(square, safetyScore(*this, piece, ownSide, ownDefenders, enemySide,
+                                                    enemyAttackers, gameName));
         }
     }
     std::stable_sort(scored.begin(), scored.end(),

@@ -29,8 +29,6 @@ constexpr int kLargeGain = 3;
 // A piece worth less than this is offered at the least weight's worth.
 constexpr int kLeastGiftValue = 2;
 
-bool isKing(const ChessPiece* piece) { return dynamic_cast<const ChessKing*>(piece) != nullptr; }
-
 // What one candidate's taking gave: the own captures after it (when analysed), with the gain
 // and capturer squares read at that moment, and the weight of a check-backed answer.
 struct TakingAnswer {

@@ -34,8 +34,6 @@ constexpr int kForcedMatePlyLimit = 4;  // the look-ahead searches the forced ma
 constexpr int kMateThreatPlyLimit = 3;  // and the mate threat up to this ply
 const std::string kMated = "true";
 
-bool isKing(const ChessPiece* piece) { return dynamic_cast<const ChessKing*>(piece) != nullptr; }
-
 bool isSlider(const ChessPiece* piece) {
     return dynamic_cast<const ChessQueen*>(piece) != nullptr ||
            dynamic_cast<const ChessRook*>(piece) != nullptr ||

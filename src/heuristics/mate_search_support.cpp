@@ -9,13 +9,6 @@
 
 namespace com::brenod::quillmarch {
 
-ChessPiece* firstKingOf(const PieceList& pieces) {
-    for (ChessPiece* piece : pieces) {
-        if (dynamic_cast<ChessKing*>(piece) != nullptr) return piece;
-    }
-    return nullptr;
-}
-
 bool containsSquare(const SquareList& squares, int square) {
     return std::find(squares.begin(), squares.end(), square) != squares.end();
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "board/board_record.h"
+#include "board/chess_king.h"
 #include "board/chess_piece.h"
 
 namespace com::brenod::quillmarch {
@@ -14,9 +15,6 @@ class WowChessStrategy;
 // Small helpers the check and mate heuristics share (check answer, safe check, mate preparation,
 // mate in two, forcing capture): finding a side's king, listing a piece's candidate squares,
 // building move texts and making one trial move through a TrialMoveGuard.
-
-// The first ChessKing of the list, or null when the list holds none.
-ChessPiece* firstKingOf(const PieceList& pieces);
 
 // True when the square is one of the list's entries.
 bool containsSquare(const SquareList& squares, int square);

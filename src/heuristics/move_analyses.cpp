@@ -29,10 +29,6 @@ constexpr int kLateGameMoveCount = 9;   // from the tenth move on, captures sort
 constexpr int kTopSkillLevel = 3;
 constexpr int kWhite = 0;
 
-bool isKing(const ChessPiece* piece) { return dynamic_cast<const ChessKing*>(piece) != nullptr; }
-
-bool onBoard(const ChessPiece* piece) { return piece != nullptr && piece->square >= 0; }
-
 bool anyReaches(const PieceList& pieces, int square) {
     if (square < 0) return false;
     return std::any_of(pieces.begin(), pieces.end(), [square](ChessPiece* piece) {

@@ -11,8 +11,6 @@ namespace com::brenod::quillmarch {
 
 namespace {
 
-bool isKing(const ChessPiece* piece) { return dynamic_cast<const ChessKing*>(piece) != nullptr; }
-
 // True when some piece of the list reaches the square by its move geometry.
 bool anyReaches(const PieceList& pieces, int square) {
     for (ChessPiece* piece : pieces) {

@@ -24,12 +24,10 @@ constexpr int kShelterFile = 6;
 // A shelter pawn stands less than this many rows from its king.
 constexpr int kShelterRows = 3;
 
-bool isKing(const ChessPiece* piece) { return dynamic_cast<const ChessKing*>(piece) != nullptr; }
-
-bool onBoard(const ChessPiece* piece) { return piece != nullptr && isOnBoard(piece->square); }
+bool onRealSquare(const ChessPiece* piece) { return piece != nullptr && isOnBoard(piece->square); }
 
 bool reaches(ChessPiece* piece, int square) {
-    return onBoard(piece) && !piece->reachableTarget(square).empty();
+    return onRealSquare(piece) && !piece->reachableTarget(square).empty();
 }
 
 bool isBackRow(int row) { return row == 0 || row == 7; }
@@ -75,7 +73,7 @@ ChessPiece* standingRecapture(TrialMoveGuard& trial, ChessPiece* taken, int s, i
                               const PieceList& defenders, const PieceList& attackerSide,
                               ChessPiece* victimKing, bool alreadyAttacked, int& home) {
     for (ChessPiece* candidate : defenders) {
-        if (!onBoard(candidate) || candidate->square == s || candidate->square == excluded ||
+        if (!onRealSquare(candidate) || candidate->square == s || candidate->square == excluded ||
             !reaches(candidate, s)) {
             continue;
         }
@@ -114,8 +112,8 @@ void attackersOfSquare(WowChessStrategy& strategy, PieceList& out, int square,
 bool isKingShelterPawn(WowChessStrategy& strategy, ChessPiece* pawn, const PieceList& kingList) {
     const ChessPiece* king = firstKingOf(kingList);
     // A parked or captured pawn (square -1) shelters nothing, nor does a lifted king.
-    if (!onBoard(pawn) || !onBoard(king) || dynamic_cast<const ChessPawn*>(pawn) == nullptr ||
-        pawn->captured) {
+    if (!onRealSquare(pawn) || !onRealSquare(king) ||
+        dynamic_cast<const ChessPawn*>(pawn) == nullptr || pawn->captured) {
         return false;
     }
     const bool castled =
@@ -137,7 +135,7 @@ bool isKingShelterPawn(WowChessStrategy& strategy, ChessPiece* pawn, const Piece
 ChessPiece* bestExchangeOnSquare(ChessPiece* victim, const PieceList& victimSide,
                                  const PieceList& defenders, const PieceList& attackerSide,
                                  const PieceList& attackers) {
-    if (!onBoard(victim)) {
+    if (!onRealSquare(victim)) {
         return nullptr;
     }
     victim->exchangeCount = 0;
@@ -180,8 +178,8 @@ ChessPiece* bestExchangeOnSquare(ChessPiece* victim, const PieceList& victimSide
                 ChessPiece* second = nullptr;
                 if (!isKing(attacker)) {
                     for (ChessPiece* candidate : attackers) {
-                        if (onBoard(candidate) && candidate->square != s && candidate->square != a &&
-                            reaches(candidate, s)) {
+                        if (onRealSquare(candidate) && candidate->square != s &&
+                            candidate->square != a && reaches(candidate, s)) {
                             second = candidate;
                             break;
                         }
@@ -249,10 +247,10 @@ SquareList orderSquaresBySliderCover(WowChessStrategy& strategy, ChessPiece* pie
     return out;
 }
 
-void collectPiecesReachingRange(PieceList& out, ChessPiece* target,
-                                PieceList::const_iterator first, PieceList::const_iterator last) {
+void collectPiecesReachingRange(PieceList& out, ChessPiece* target, PieceList::const_iterator first,
+                                PieceList::const_iterator last) {
     out.clear();
-    if (!onBoard(target)) {
+    if (!onRealSquare(target)) {
         return;
     }
     for (auto it = first; it != last; ++it) {
@@ -283,7 +281,7 @@ std::int16_t piecesTargetingSquare(int square, const PieceList& listA, const Pie
     auto count = [square](const PieceList& list) {
         int total = 0;
         for (ChessPiece* piece : list) {
-            if (!onBoard(piece)) {
+            if (!onRealSquare(piece)) {
                 continue;  // a parked piece steps nowhere
             }
             const SquareList targets = piece->freeTargets();

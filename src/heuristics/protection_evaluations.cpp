@@ -31,8 +31,6 @@ constexpr int kPromotionThreatWorth = 8;  // a pawn that promotes whatever the r
 constexpr std::size_t kMostAnswers = 6;   // more answers to the check than this: no measure
 constexpr int kNoGap = 11;                // above any value gap
 
-bool isKing(const ChessPiece* piece) { return dynamic_cast<const ChessKing*>(piece) != nullptr; }
-
 // The king of the list is attacked by a piece of the other list; a list without king is not.
 bool kingAttacked(const PieceList& kingList, const PieceList& attackers) {
     ChessPiece* king = firstKingOf(kingList);

@@ -55,15 +55,6 @@ const std::vector<PipelineStep>& pipeline() {
     return steps;
 }
 
-ChessPiece* firstKing(const PieceList& pieces) {
-    for (ChessPiece* piece : pieces) {
-        if (dynamic_cast<ChessKing*>(piece) != nullptr) {
-            return piece;
-        }
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 void keepIfHeavier(const MoveProposal& proposal) {
@@ -86,9 +77,8 @@ void applyStepEpilogue(StepContext& ctx, const MoveProposal& working) {
 
 MoveProposal WowChessStrategy::chooseMove(const std::string& gameMoves, const std::string& gameName,
                                           const std::string& previousMove, int skillLevel,
-                                          bool engineSide, bool skipNextRecord,
-                                          bool analysisOption, int workerIndexArg,
-                                          int workerCountArg, bool inLookahead,
+                                          bool engineSide, bool skipNextRecord, bool analysisOption,
+                                          int workerIndexArg, int workerCountArg, bool inLookahead,
                                           int timeBudgetMs) {
     // Entry 1 and 2.
     MoveProposal working;
@@ -133,7 +123,7 @@ MoveProposal WowChessStrategy::chooseMove(const std::string& gameMoves, const st
     ownPiecesAscending = ownFirst ? sorted[1] : sorted[3];
     enemyPieces = ownFirst ? sorted[2] : sorted[0];
     enemyPiecesAscending = ownFirst ? sorted[3] : sorted[1];
-    if (firstKing(ownPieces) == nullptr || firstKing(enemyPieces) == nullptr) {
+    if (firstKingOf(ownPieces) == nullptr || firstKingOf(enemyPieces) == nullptr) {
         // The steps and heuristics all rest on both kings; without one there is no move.
         writeLog("chooseMove: no move, the position lacks a king", "");
         return working;
@@ -155,7 +145,7 @@ MoveProposal WowChessStrategy::chooseMove(const std::string& gameMoves, const st
     ctx.workerIndex = workerIndexArg;
     ctx.workerCount = workerCountArg;
     ctx.timeBudgetMs = timeBudgetMs;
-    ctx.ownKing = firstKing(ownPieces);
+    ctx.ownKing = firstKingOf(ownPieces);
     ctx.gameMode = gameModeOf(gameName);
     ctx.gameMoveList = split(gameMoves, ",");
     ctx.entryMoveCount = gameRecord.moveCount;
