@@ -33,21 +33,8 @@ constexpr double kLowWeight = 0.77;         // at or below: the weight floor
 constexpr double kWeightFloorAbove = 2.01;  // between the two: this
 constexpr double kZeroWeightReplacement = 0.1;
 
-int analysisInt(const MoveAnalysis& analysis, const char* key) {
-    const auto it = analysis.find(key);
-    return textToInt(it == analysis.end() ? std::string() : it->second);
-}
-
 std::int16_t analysisShort(const MoveAnalysis& analysis, const char* key) {
     return static_cast<std::int16_t>(analysisInt(analysis, key));
-}
-
-int valueSum(const PieceList& pieces) {
-    int sum = 0;
-    for (const ChessPiece* piece : pieces) {
-        if (piece != nullptr) sum += piece->value;
-    }
-    return sum;
 }
 
 // The material rule: an even capture is admitted when the own side is not behind (or, with the

@@ -19,17 +19,6 @@ namespace {
 // firstRecapture while the enemy has not recaptured.
 constexpr int kNoRecapture = -20;
 
-bool reachesSquare(ChessPiece* piece, int square) {
-    return onBoard(piece) && square >= 0 && !piece->reachableTarget(square).empty();
-}
-
-// Some piece of the list reaches the square.
-bool anyReaches(const PieceList& pieces, int square) {
-    if (square < 0) return false;
-    return std::any_of(pieces.begin(), pieces.end(),
-                       [square](ChessPiece* piece) { return reachesSquare(piece, square); });
-}
-
 // The own side attacks the enemy king.
 bool enemyKingAttacked(const CaptureLineSetting& s) {
     return s.enemyKing != nullptr && anyReaches(s.ownSide, s.enemyKing->square);
@@ -70,6 +59,16 @@ Recapture findRecapture(const CaptureLineSetting& s, ChessPiece* taken, bool try
 }
 
 }  // namespace
+
+bool reachesSquare(ChessPiece* piece, int square) {
+    return onBoard(piece) && square >= 0 && !piece->reachableTarget(square).empty();
+}
+
+bool anyReaches(const PieceList& pieces, int square) {
+    if (square < 0) return false;
+    return std::any_of(pieces.begin(), pieces.end(),
+                       [square](ChessPiece* piece) { return reachesSquare(piece, square); });
+}
 
 CaptureLine weighCaptureLine(WowChessStrategy& strategy, TrialMoveGuard& trial,
                              const CaptureLineSetting& s) {

@@ -10,6 +10,12 @@ class ChessPiece;
 class TrialMoveGuard;
 class WowChessStrategy;
 
+// The piece stands on the board and can move to the (on-board) square.
+bool reachesSquare(ChessPiece* piece, int square);
+
+// Some piece of the list stands on the board and can move to the square.
+bool anyReaches(const PieceList& pieces, int square);
+
 // What playing out the line of captures on one target square came to.
 struct CaptureLine {
     int balance = 0;              // net material of the line for the own side

@@ -31,12 +31,6 @@ const std::string kBlockTag = "block";
 
 bool defenceSearched(int skillLevel) { return skillLevel >= 1 && skillLevel <= 3; }
 
-// The value of an analysis key; a missing key reads as an empty text (and so fails).
-int analysisInt(const MoveAnalysis& analysis, const char* key) {
-    const auto it = analysis.find(key);
-    return textToInt(it == analysis.end() ? std::string() : it->second);
-}
-
 // The last move was a pawn's move along its file or a capture by a pawn (en passant possible).
 bool lastMoveWasPawnMove(WowChessStrategy& strategy, bool inLookahead, std::string& lastMove) {
     const std::vector<std::string>& history = strategy.gameRecord.moveHistory;

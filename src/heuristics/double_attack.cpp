@@ -12,6 +12,7 @@
 #include "board/strategy.h"
 #include "board/trial_move_guard.h"
 #include "heuristics/capture_analysis.h"
+#include "heuristics/capture_line_weighing.h"
 #include "heuristics/check_and_mate.h"
 #include "heuristics/exchange.h"
 #include "heuristics/mate_search_support.h"
@@ -26,13 +27,6 @@ namespace {
 constexpr double kDoubleAttackFloor = 1.99;
 constexpr double kTopLevelDoubleAttackFloor = 0.1;  // at Skill Level 3 the gain decides
 constexpr int kTopSkillLevel = 3;
-
-bool anyReaches(const PieceList& pieces, int square) {
-    if (square < 0) return false;
-    return std::any_of(pieces.begin(), pieces.end(), [square](ChessPiece* piece) {
-        return onBoard(piece) && !piece->reachableTarget(square).empty();
-    });
-}
 
 // A piece of a capture result's victims (even places) or capturers (odd places) on the square.
 bool resultHasPieceOn(const PieceList& pairs, std::size_t firstPlace, int square) {

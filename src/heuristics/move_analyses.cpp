@@ -10,6 +10,7 @@
 #include "board/chess_pawn.h"
 #include "board/chess_piece.h"
 #include "board/notation.h"
+#include "board/numbers.h"
 #include "board/strategy.h"
 #include "board/trial_move_guard.h"
 #include "heuristics/capture_analysis.h"
@@ -28,21 +29,6 @@ constexpr int kPromotionPenalty = 5;    // the enemy gets a promotion it did not
 constexpr int kLateGameMoveCount = 9;   // from the tenth move on, captures sort by net weight
 constexpr int kTopSkillLevel = 3;
 constexpr int kWhite = 0;
-
-bool anyReaches(const PieceList& pieces, int square) {
-    if (square < 0) return false;
-    return std::any_of(pieces.begin(), pieces.end(), [square](ChessPiece* piece) {
-        return onBoard(piece) && !piece->reachableTarget(square).empty();
-    });
-}
-
-int valueSum(const PieceList& pieces) {
-    int sum = 0;
-    for (const ChessPiece* piece : pieces) {
-        if (piece != nullptr) sum += piece->value;
-    }
-    return sum;
-}
 
 MoveAnalysis fallbackAnalysis() {
     return MoveAnalysis{
@@ -80,6 +66,19 @@ int enPassantVictimSquare(const ChessPiece* mover, int target) {
 }
 
 }  // namespace
+
+int analysisInt(const MoveAnalysis& analysis, const char* key) {
+    const auto it = analysis.find(key);
+    return textToInt(it == analysis.end() ? std::string() : it->second);
+}
+
+int valueSum(const PieceList& pieces) {
+    int sum = 0;
+    for (const ChessPiece* piece : pieces) {
+        if (piece != nullptr) sum += piece->value;
+    }
+    return sum;
+}
 
 void clearAnalyses(std::vector<MoveAnalysis>& analyses) { analyses.clear(); }
 

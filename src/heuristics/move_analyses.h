@@ -69,6 +69,13 @@ void buildMoveAnalyses(WowChessStrategy& strategy, std::vector<MoveAnalysis>& ou
                        bool skipKingVictims, ChessPiece* onlyMover, ChessPiece* onlyTarget,
                        bool inLookahead, const std::string& enPassantMoveText, bool weighThreats);
 
+// The value of an analysis key as a number; a missing key reads as an empty text, so it throws
+// like any text that is not a number.
+int analysisInt(const MoveAnalysis& analysis, const char* key);
+
+// The sum of the pieces' values.
+int valueSum(const PieceList& pieces);
+
 // Destroys the list's maps and leaves it empty.
 void clearAnalyses(std::vector<MoveAnalysis>& analyses);
 
