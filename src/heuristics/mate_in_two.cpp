@@ -34,12 +34,6 @@ constexpr int kForcedMatePlyLimit = 4;  // the look-ahead searches the forced ma
 constexpr int kMateThreatPlyLimit = 3;  // and the mate threat up to this ply
 const std::string kMated = "true";
 
-bool isSlider(const ChessPiece* piece) {
-    return dynamic_cast<const ChessQueen*>(piece) != nullptr ||
-           dynamic_cast<const ChessRook*>(piece) != nullptr ||
-           dynamic_cast<const ChessBishop*>(piece) != nullptr;
-}
-
 // The direction of a first move, kept as its file and row differences. Its slope is
 // |file difference| / |row difference|; a sideways move (no row difference) has an infinite
 // slope, which no square on another row shares. Comparing by cross multiplication gives exactly

@@ -24,12 +24,6 @@ constexpr double kPreparationWeight = 2.8;
 // A side worth this much or more (a full army is 49) is not hunting a mate with few pieces.
 constexpr int kMaterialLimit = 50;
 
-bool isSlider(const ChessPiece* piece) {
-    return dynamic_cast<const ChessQueen*>(piece) != nullptr ||
-           dynamic_cast<const ChessRook*>(piece) != nullptr ||
-           dynamic_cast<const ChessBishop*>(piece) != nullptr;
-}
-
 // Is u on the line along which a slider came from a to t? One file, one rank, or the same
 // |file difference| / |rank difference| seen from a. The ratios are compared by cross
 // multiplication, which is the same comparison for these small whole numbers and needs no

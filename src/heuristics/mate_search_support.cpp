@@ -2,12 +2,21 @@
 
 #include <algorithm>
 
+#include "board/chess_bishop.h"
 #include "board/chess_king.h"
+#include "board/chess_queen.h"
+#include "board/chess_rook.h"
 #include "board/notation.h"
 #include "board/strategy.h"
 #include "board/trial_move_guard.h"
 
 namespace com::brenod::quillmarch {
+
+bool isSlider(const ChessPiece* piece) {
+    return dynamic_cast<const ChessQueen*>(piece) != nullptr ||
+           dynamic_cast<const ChessRook*>(piece) != nullptr ||
+           dynamic_cast<const ChessBishop*>(piece) != nullptr;
+}
 
 bool containsSquare(const SquareList& squares, int square) {
     return std::find(squares.begin(), squares.end(), square) != squares.end();

@@ -16,6 +16,9 @@ class WowChessStrategy;
 // mate in two, forcing capture): finding a side's king, listing a piece's candidate squares,
 // building move texts and making one trial move through a TrialMoveGuard.
 
+// True for a queen, a rook or a bishop.
+bool isSlider(const ChessPiece* piece);
+
 // True when the square is one of the list's entries.
 bool containsSquare(const SquareList& squares, int square);
 
