@@ -220,6 +220,10 @@ SquareList ChessPawn::freeTargets() {
 std::string ChessPawn::typeName() const { return "com.brenod.quillmarch.ChessPawn"; }
 
 int ChessPawn::enPassantTarget(const std::string& lastMoveText) {
+    // A castling is no pawn's double step, and its words have no squares to read.
+    if (isCastlingText(lastMoveText)) {
+        return -1;
+    }
     const int from = squareFromMoveText(lastMoveText, true);
     const int to = squareFromMoveText(lastMoveText, false);
     if (!isOnBoard(currentSquare) || !isOnBoard(to) || !seesBoard(*this)) {

@@ -10,6 +10,17 @@ namespace com::brenod::quillmarch {
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isFile(char c) { return c >= 'a' && c <= 'h'; }
+bool isRank(char c) { return c >= '1' && c <= '8'; }
+
+// The first character of the piece forms: a piece letter, or anything else up to 'Y' that is
+// not a digit (a digit starts the null move "0000" or a result such as "1-0").
+bool isPieceLetter(char c) { return c != '\0' && c <= 'Y' && !isDigit(c); }
+
+// True when the text holds a square on the board ("e4") at the position.
+bool squareAt(const std::string& text, std::size_t position) {
+    return position + 1 < text.size() && isFile(text[position]) && isRank(text[position + 1]);
+}
 
 bool holds(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
@@ -100,40 +111,42 @@ MoveTextKind classifyMoveText(const std::string& text) {
     if (isCastlingText(r)) {
         return COORDINATE_MOVE;
     }
-    const bool capture = holds(r, "x");
     const std::size_t length = r.size();
-    if (length >= 4 && r[0] >= '[' && r[0] <= 'h' && isDigit(r[1])) {
-        // A four-character text with an "x" has no fifth character; only r[3] is tested then.
-        if (!capture && isDigit(r[3])) {
-            return COORDINATE_MOVE;
-        }
-        if (capture && ((length > 4 && isDigit(r[4])) || isDigit(r[3]))) {
-            return COORDINATE_MOVE;
-        }
+    if (length >= 4 && isFile(r[0]) && isDigit(r[1])) {
+        // From and to square, an "x" between them for a capture; both must be on the board.
+        // Nothing else starts with a file letter and a digit.
+        const std::size_t to = r[2] == 'x' ? 3 : 2;
+        return squareAt(r, 0) && squareAt(r, to) ? COORDINATE_MOVE : NOT_A_MOVE;
     }
-    if (length == 2 && isDigit(r[1]) && !isDigit(r[0])) {
+    // The short forms all end on the destination square; a piece letter starts the piece forms.
+    if (length == 2 && squareAt(r, 0)) {
         return SQUARE_ONLY;
     }
-    if (capture && length == 4 && r[0] > 'Z') {
+    if (length == 4 && isFile(r[0]) && r[1] == 'x' && squareAt(r, 2)) {
         return FILE_CAPTURE;
     }
-    if (length == 3 && r[0] <= 'Y' && isDigit(r[2])) {
+    if (length < 3 || !isPieceLetter(r[0]) || !squareAt(r, length - 2)) {
+        return NOT_A_MOVE;
+    }
+    if (length == 3) {
         return PIECE_TO_SQUARE;
     }
-    if (capture && length == 4 && r[0] < 'Z') {
-        return PIECE_CAPTURE;
+    if (length == 4) {
+        if (r[1] == 'x') {
+            return PIECE_CAPTURE;
+        }
+        if (isFile(r[1])) {
+            return PIECE_FILE_TO_SQUARE;
+        }
+        return isRank(r[1]) ? PIECE_RANK_TO_SQUARE : NOT_A_MOVE;
     }
-    if (!capture && length == 4 && r[0] <= 'Y' && !isDigit(r[1]) && isDigit(r[3])) {
-        return PIECE_FILE_TO_SQUARE;
-    }
-    if (capture && length == 5 && r[0] <= 'Y' && !isDigit(r[1]) && isDigit(r[4])) {
-        return PIECE_FILE_CAPTURE;
-    }
-    if (!capture && length == 4 && r[0] <= 'Y' && isDigit(r[1]) && isDigit(r[3])) {
-        return PIECE_RANK_TO_SQUARE;
-    }
-    if (capture && length == 5 && r[0] <= 'Y' && isDigit(r[1]) && isDigit(r[4])) {
-        return PIECE_RANK_CAPTURE;
+    if (length == 5 && r[2] == 'x') {
+        if (isFile(r[1])) {
+            return PIECE_FILE_CAPTURE;
+        }
+        if (isRank(r[1])) {
+            return PIECE_RANK_CAPTURE;
+        }
     }
     return NOT_A_MOVE;
 }

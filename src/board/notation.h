@@ -35,10 +35,13 @@ void castlingSquares(int (&out)[4], const std::string& text, int side);
 // True for a text holding "O-O" and for the four king castling moves.
 bool isCastlingText(const std::string& text);
 
-// True for castling texts, coordinate moves and the algebraic forms of classifyMoveText.
+// True for castling texts, coordinate moves and the algebraic forms of classifyMoveText. The
+// null move "0000" and texts naming a square off the board are not move texts.
 bool isMoveText(const std::string& text);
 
-// The form of a move text; anything after a "+" or "*" is ignored.
+// The form of a move text; anything after a "+" or "*" is ignored. Every square the text names
+// must lie on the board (files a to h, ranks 1 to 8), and the piece forms do not start with a
+// digit; anything else is NOT_A_MOVE.
 MoveTextKind classifyMoveText(const std::string& text);
 
 // The from square (from true) or to square (from false) of a coordinate move text, or -1 when

@@ -34,6 +34,13 @@ std::vector<std::string> whitespaceSplit(const std::string& text) {
 
 std::string doubleText(double value) { return std::to_string(value); }
 
+// A failure in a batch mode: one error line on standard output and one in the default log. The
+// self-play results log never takes it, so that it holds result lines only.
+void reportBatchError(const std::string& message) {
+    std::cout << "info string error: " << message << std::endl;
+    writeLog("ERROR: " + message, "");
+}
+
 }  // namespace
 
 void UCIServer::playGameFile(const std::string& path) {
@@ -58,7 +65,7 @@ void UCIServer::playGameFile(const std::string& path) {
         }
         runSearch(moves, fenPlacement, sideToMove);
         if (!searchError.empty()) {
-            reportError(searchError, std::cout);
+            reportBatchError(searchError);
         }
         std::cout << "bestmove " << bestMove << std::endl;
     }
@@ -80,7 +87,7 @@ void UCIServer::runTestSuite(const std::string& path) {
                 numbers[i - 1] = textToInt(fields[i]);
             }
         } catch (const std::runtime_error& error) {
-            reportError("test suite line '" + line + "': " + error.what(), std::cout);
+            reportBatchError("test suite line '" + line + "': " + error.what());
             continue;
         }
         if (!fields.empty()) {
@@ -104,7 +111,8 @@ void UCIServer::runSelfPlayTuning() {
     fenPlacement.clear();
     fenCastling.clear();
     fenEnPassant.clear();
-    std::vector<std::string> moves;
+    std::vector<std::string> moves = selfPlayStartMoves;
+    bool newGame = true;
     int games = 0;
     int searches = 0;
     double t = 0.0;
@@ -115,11 +123,11 @@ void UCIServer::runSelfPlayTuning() {
     int periodCounter = 0;
     while (true) {
         // 1. The weights of the next search: White plays with fixed ones, Black with the sweep.
-        if (moves.empty()) {
+        if (newGame) {
             openingType = 1 + (games % 20) / 5;
-            laterPlyWeight.store(0.7, std::memory_order_relaxed);
-            farPlyDecay.store(0.65, std::memory_order_relaxed);
-        } else if (moves.size() % 2 == 0) {
+            newGame = false;
+        }
+        if (moves.size() % 2 == 0) {
             laterPlyWeight.store(0.7, std::memory_order_relaxed);
             farPlyDecay.store(0.65, std::memory_order_relaxed);
         } else {
@@ -137,17 +145,22 @@ void UCIServer::runSelfPlayTuning() {
         }
         // 2, 3. One search and its answer.
         runSearch(moves, fenPlacement, sideToMove);
-        if (!searchError.empty()) {
-            reportError(searchError, std::cout);
+        const bool searchFailed = !searchError.empty();
+        if (searchFailed) {
+            reportBatchError(searchError);
         }
         std::cout << "bestmove " << bestMove << std::endl;
+        if (searchFailed) {
+            // The position the search saw is not the game's: no result can be scored, and the
+            // next search would fail the same way. The run ends as on any other failure.
+            return;
+        }
 
         bool gameOver = false;
         if (isMoveText(bestMove)) {
             // 4. The game goes on unless it has lasted too long.
             moves.push_back(bestMove);
             if (wallClockMs() - gameStart > kGameTimeLimitMs) {
-                moves.clear();
                 if (previousT != t) {
                     aiCounter = 1;
                     standCounter = 1;
@@ -160,12 +173,13 @@ void UCIServer::runSelfPlayTuning() {
                              std::to_string(aiCounter) + " standCounter " +
                              std::to_string(standCounter),
                          logPath);
+                gameStart = wallClockMs();
                 gameOver = true;
             }
         } else {
-            // 5. No move: the side to move is mated or stalemated.
+            // 5. No move ("0000"): the side to move is mated or stalemated and the game is
+            // decided. An odd number of moves leaves Black without a move: White scores.
             const std::size_t played = moves.size();
-            moves.clear();
             if (previousT != t) {
                 aiCounter = 0;
                 standCounter = 0;
@@ -183,13 +197,15 @@ void UCIServer::runSelfPlayTuning() {
                      logPath);
             gameOver = true;
         }
-        // 6. The end of a game.
+        // 6. The end of a game, for both kinds.
         if (gameOver) {
+            moves = selfPlayStartMoves;
+            newGame = true;
             ++games;
-            if (isMoveText(bestMove)) {
-                gameStart = wallClockMs();
-            }
             previousT = t;
+            if (selfPlayGameLimit > 0 && games >= selfPlayGameLimit) {
+                break;
+            }
         }
         // 7.
         if (periodCounter == kLastPeriod) {

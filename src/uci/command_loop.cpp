@@ -88,8 +88,13 @@ bool UCIServer::handleLine(const std::string& line, std::ostream& out) {
         } else if (holds(line, "translate")) {
             // The moves start after "translate" and one blank.
             const std::string moves = line.size() > 10 ? line.substr(10) : std::string();
-            out << "translated " << translateMoves(moves, clientType, boardOrientation)
-                << std::endl;
+            std::string unread;
+            const std::string translated =
+                translateMoves(moves, clientType, boardOrientation, &unread);
+            if (!unread.empty()) {
+                reportError("translate: cannot read move '" + unread + "'", out);
+            }
+            out << "translated " << translated << std::endl;
         } else if (holds(line, "help")) {
             out << helpCommand(line) << std::endl;
         } else if (line == "quit") {

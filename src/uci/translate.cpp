@@ -2,6 +2,7 @@
 // as from-square and to-square texts.
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 
 #include "board/chess_king.h"
@@ -9,6 +10,7 @@
 #include "board/chess_rook.h"
 #include "board/notation.h"
 #include "board/strategy.h"
+#include "uci/uci_move.h"
 #include "uci/uci_server.h"
 
 namespace com::brenod::quillmarch {
@@ -97,6 +99,12 @@ std::string translateToken(const std::string& token, const PieceList& candidates
                     return from + token.substr(2);
                 }
                 break;
+            case PIECE_RANK_CAPTURE:
+                if (letterMatches && rowOfSquare(piece->square) == rowOfDigit(token[1]) &&
+                    holdsSquare(piece->targetsWithGain(1), squareAt(token, 3))) {
+                    return from + token.substr(2);
+                }
+                break;
             default:
                 return "";
         }
@@ -104,10 +112,40 @@ std::string translateToken(const std::string& token, const PieceList& candidates
     return "";
 }
 
+// A token as short algebraic notation writes it, read into its move and its promotion piece.
+struct SanToken {
+    std::string move;       // the check, mate and annotation marks and the promotion dropped
+    char promotion = '\0';  // 'q', 'r', 'b' or 'n' for a promotion written out, else '\0'
+};
+
+// Drops "+", "#", "!" and "?" and splits off a promotion written "e8=Q", "e8Q" or "e7e8q".
+SanToken readSanToken(const std::string& token) {
+    SanToken result;
+    for (const char c : token) {
+        if (c != '+' && c != '#' && c != '!' && c != '?') {
+            result.move += c;
+        }
+    }
+    std::string& move = result.move;
+    const std::size_t size = move.size();
+    if (size < 3) {
+        return result;
+    }
+    const char piece = static_cast<char>(std::tolower(static_cast<unsigned char>(move[size - 1])));
+    const char before = move[size - 2];
+    if (std::string("qrbn").find(piece) == std::string::npos ||
+        (before != '=' && before != '1' && before != '8')) {
+        return result;
+    }
+    result.promotion = piece;
+    move.erase(before == '=' ? size - 2 : size - 1);
+    return result;
+}
+
 }  // namespace
 
 std::string UCIServer::translateMoves(const std::string& movesText, const std::string& gameName,
-                                      bool orientation) {
+                                      bool orientation, std::string* unreadToken) {
     WowChessStrategy board;
     const std::vector<std::string> tokens = board.split(movesText, " ");
     board.newGame(gameName);
@@ -123,27 +161,47 @@ std::string UCIServer::translateMoves(const std::string& movesText, const std::s
         if (record == nullptr) {
             break;
         }
+        // A token that cannot be read, translated or played ends the translation: the answer
+        // holds what was done up to it, nothing is played twice, and the caller learns which
+        // token it was.
+        const auto stop = [&]() {
+            if (unreadToken != nullptr) {
+                *unreadToken = token;
+            }
+        };
         const PieceList candidates = white ? record->secondSidePieces : record->firstSidePieces;
-        const MoveTextKind kind = classifyMoveText(token);
+        const SanToken san = readSanToken(token);
+        const MoveTextKind kind = classifyMoveText(san.move);
         std::string result;
-        if (kind == COORDINATE_MOVE && token.find("O-O") != std::string::npos) {
-            // A check or mate mark after the castling does not make it a queen-side one.
-            const bool kingSide = token.substr(0, token.find_first_of("+#")) == "O-O";
+        if (kind == COORDINATE_MOVE && san.move.find("O-O") != std::string::npos) {
+            // The marks are gone, so "O-O+" castles king side like "O-O".
+            if (san.promotion != '\0') {
+                stop();
+                break;
+            }
+            const bool kingSide = san.move == "O-O";
             result = white ? (kingSide ? "e1g1" : "e1c1") : (kingSide ? "e8g8" : "e8c8");
         } else if (kind == COORDINATE_MOVE) {
-            result = token;
+            result = san.move;
         } else {
-            result = translateToken(token, candidates, board.lastMove());
+            result = translateToken(san.move, candidates, board.lastMove());
         }
-        // A token that cannot be translated or played ends the translation: the answer holds
-        // what was done up to it, and nothing is played twice.
         if (result.empty()) {
+            stop();
             break;
         }
         const int from = squareFromMoveText(result, true);
         const int to = squareFromMoveText(result, false);
         ChessPiece* mover = board.pieceAt(from);
         if (mover == nullptr || mover->color != color || to < 0) {
+            stop();
+            break;
+        }
+        // A promotion piece belongs to a pawn's step onto the last row, and nothing else.
+        const bool reachesLastRow = dynamic_cast<ChessPawn*>(mover) != nullptr &&
+                                    (rowOfSquare(to) == 0 || rowOfSquare(to) == 7);
+        if (san.promotion != '\0' && !reachesLastRow) {
+            stop();
             break;
         }
         if (isCastlingText(result) && dynamic_cast<ChessKing*>(mover) != nullptr) {
@@ -151,14 +209,21 @@ std::string UCIServer::translateMoves(const std::string& movesText, const std::s
             castlingSquares(squares, result, static_cast<int>(i));
             if (dynamic_cast<ChessRook*>(board.pieceAt(squares[2])) == nullptr ||
                 board.pieceAt(squares[2])->color != color) {
+                stop();
                 break;
             }
             output.push_back(result);
             board.makeMove(squares[0], squares[1], gameName, "", false, "", true);
             board.makeMove(squares[2], squares[3], gameName, "", false, "", true);
         } else {
-            output.push_back(result);
+            // The coordinate text of a promotion ends with its piece letter, as the protocol
+            // writes it; the board gets that piece (a queen unless another is named).
+            const std::string plain = result.substr(0, isCaptureText(result) ? 5 : 4);
+            output.push_back(san.promotion != '\0' ? plain + san.promotion : result);
             board.makeMove(from, to, gameName, "", false, "", true);
+            if (san.promotion != '\0' && san.promotion != 'q') {
+                replacePromotedQueen(board, to, san.promotion, gameName);
+            }
         }
         board.attachBoard(gameName);
     }

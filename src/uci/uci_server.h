@@ -54,9 +54,11 @@ public:
     // The engine's move text in the protocol's coordinate form.
     std::string toUciMove(const std::string& moveText, bool whiteSide) const;
 
-    // "translate": short algebraic moves from the start position to coordinate texts.
+    // "translate": short algebraic moves from the start position to coordinate texts. The
+    // translation ends at the first token that cannot be read or played; that token is stored
+    // in unreadToken when given (left alone when every token was translated).
     std::string translateMoves(const std::string& movesText, const std::string& gameName,
-                               bool orientation);
+                               bool orientation, std::string* unreadToken = nullptr);
 
     // "help": the reply for one help line ("helpOut " and the squares).
     std::string helpCommand(const std::string& line);
@@ -65,6 +67,10 @@ public:
     void playGameFile(const std::string& path);
     void runTestSuite(const std::string& path);
     void runSelfPlayTuning();
+    // Seams of the self-play loop for tests: the moves every game starts from (empty: the
+    // start position) and the number of games after which the loop ends (0: no limit).
+    std::vector<std::string> selfPlayStartMoves;
+    int selfPlayGameLimit = 0;
 
     // The position the command loop holds: the moves since the start position or since the
     // FEN placement, the FEN's fields (placement empty: the start position).

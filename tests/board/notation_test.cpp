@@ -91,7 +91,21 @@ TEST(ClassifyMoveText, EveryForm) {
         {"+", NOT_A_MOVE},
         {"hello", NOT_A_MOVE},
         {"x", NOT_A_MOVE},
-        {"a1x2", COORDINATE_MOVE},  // four characters with "x": only the fourth is read
+        // Not moves: the null move, a result, squares off the board.
+        {"0000", NOT_A_MOVE},
+        {"a1x2", NOT_A_MOVE},
+        {"a9a1", NOT_A_MOVE},
+        {"e2i4", NOT_A_MOVE},
+        {"e2xe0", NOT_A_MOVE},
+        {"`2e4", NOT_A_MOVE},
+        {"i4", NOT_A_MOVE},
+        {"e9", NOT_A_MOVE},
+        {"Qh9", NOT_A_MOVE},
+        {"1-0", NOT_A_MOVE},
+        {"N9d2", NOT_A_MOVE},
+        {"Nzd2", NOT_A_MOVE},
+        {"ixd5", NOT_A_MOVE},
+        {"e7e8q", COORDINATE_MOVE},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(static_cast<int>(classifyMoveText(c.text)), c.kind) << c.text;
@@ -106,6 +120,7 @@ TEST(IsMoveText, CastlingCoordinateAndAlgebraic) {
         {"O-O", true},    {"O-O-O", true},  {"O-O+", false},     {"", false},
         {"Qh5", true},    {"e2e4", true},   {"e2e4+", true},     {"e1g1", true},
         {"hello", false}, {"moves", false}, {"position", false}, {"1.", false},
+        {"0000", false},  {"a1x2", false},  {"e2e9", false},     {"Nf0", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(isMoveText(c.text), c.move) << c.text;

@@ -136,8 +136,11 @@ TEST(ChessPawn, EnPassantTargetAfterAnEnemyDoubleStep) {
         {"4k3/8/8/3PP3/8/8/8/4K3 w - -", 43, "d7d5", -1},    // an own pawn on d5
         {"4k3/8/8/3nP3/8/8/8/4K3 w - -", 43, "d7d5", -1},    // not a pawn
         {"4k3/8/8/4Pp2/8/8/8/4K3 w - f6", 43, "f7f5", 52},
-        {"4k3/8/8/8/3pP3/8/8/4K3 b - e3", 34, "e2e4", 45},   // Black takes toward rank 1
-        {"4k3/8/8/3pP3/8/8/8/4K3 w - -", 43, "d9d5", -1},    // from off the board
+        {"4k3/8/8/8/3pP3/8/8/4K3 b - e3", 34, "e2e4", 45},  // Black takes toward rank 1
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - -", 43, "d9d5", -1},   // from off the board
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - d6", 43, "O-O", -1},   // castlings have no target
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - d6", 43, "O-O-O", -1},
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - d6", 43, "e8g8", -1},
     };
     for (const auto& c : cases) {
         auto strategy = strategyFromFen(c.fen);
@@ -147,9 +150,6 @@ TEST(ChessPawn, EnPassantTargetAfterAnEnemyDoubleStep) {
     EXPECT_EQ(enPassantMoveText("4k3/8/8/3pP3/8/8/8/4K3 w - d6"), "d7d5");
     EXPECT_EQ(enPassantMoveText("4k3/8/8/8/3pP3/8/8/4K3 b - e3"), "e2e4");
     EXPECT_EQ(enPassantMoveText("4k3/8/8/8/8/8/8/4K3 w - -"), "");
-
-    auto strategy = strategyFromFen("4k3/8/8/3pP3/8/8/8/4K3 w - d6");
-    EXPECT_THROW(pieceOn(*strategy, 43)->enPassantTarget("O-O"), std::runtime_error);
 }
 
 TEST(ChessPawn, EnPassantMoveLandsBehindAnEnemyPawnOnly) {

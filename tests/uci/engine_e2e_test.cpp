@@ -94,6 +94,7 @@ TEST_F(EngineEndToEnd, EveryBadInputGetsOneErrorLineAndTheDialogueGoesOn) {
         "position fen 4k2k/8/8/8/8/8/8/4K3 w",
         "position fen QQQQkQQQ/QQQQQQQQ/Q7/8/8/8/8/4K3 w",
         "position startpos moves e2e4 zzzz",
+        "position startpos moves e2e4 0000 e7e5",
         "position startpos moves e3e4",
         "position startpos moves e2e5",
         "position fen 4k3/8/8/8/8/8/8/4K3 w - - 0 1 moves e8e7",
@@ -108,8 +109,9 @@ TEST_F(EngineEndToEnd, EveryBadInputGetsOneErrorLineAndTheDialogueGoesOn) {
     }
     // Malformed translate and help lines answer with what could be done.
     const EngineRun r = run("translate\ntranslate e4 Qh9 e5\nhelp\nhelp zz e2e4\nisready\n");
-    EXPECT_EQ(r.lines, (std::vector<std::string>{"translated ", "translated e2e4", "helpOut ",
-                                                 "helpOut ", "readyok"}));
+    EXPECT_EQ(r.lines, (std::vector<std::string>{
+                           "translated ", "info string error: translate: cannot read move 'Qh9'",
+                           "translated e2e4", "helpOut ", "helpOut ", "readyok"}));
 }
 
 TEST_F(EngineEndToEnd, OptionsWithValidValuesAreTakenSilently) {

@@ -1,5 +1,7 @@
 // The front end's commands driven in-process, line by line, with the logs in a temporary home.
 
+#include "uci/uci_server.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,7 +11,6 @@
 
 #include "uci/engine_process.h"
 #include "uci/paths.h"
-#include "uci/uci_server.h"
 
 namespace com::brenod::quillmarch {
 namespace {
@@ -129,6 +130,10 @@ TEST_F(UciServerTest, PositionLinesReplaceTheWholePosition) {
     const std::string illegal = feed("position startpos moves e2e4 e7e5 e1e3 g1f3\n");
     EXPECT_NE(illegal.find("illegal move 'e1e3'"), std::string::npos);
     EXPECT_EQ(server_.moveList, (std::vector<std::string>{"e2e4", "e7e5"}));
+    // The null move is no move: it stops the replay like any unreadable text.
+    const std::string null = feed("position startpos moves e2e4 0000 e7e5\n");
+    EXPECT_EQ(null, "info string error: unknown move text '0000'\n");
+    EXPECT_EQ(server_.moveList, (std::vector<std::string>{"e2e4"}));
 }
 
 TEST_F(UciServerTest, GoAnswersALegalMoveForTheSideToMove) {
@@ -156,25 +161,59 @@ TEST_F(UciServerTest, TranslateWritesCoordinateMoves) {
     struct Case {
         const char* moves;
         const char* expected;
+        const char* unread;  // the token that ended the translation; "" when none did
     };
+    const char* promotionLine = "a4 b5 axb5 a6 bxa6 Bb7 axb7 Nc6 ";
+    const std::string promoted = "a2a4 b7b5 a4xb5 a7a6 b5xa6 c8b7 a6xb7 b8c6 ";
+    const std::string promotions[][2] = {
+        {"bxa8=Q", "b7xa8q"},
+        {"bxa8Q+", "b7xa8q"},
+        {"bxa8=R", "b7xa8r"},
+        // The knight that the promotion makes moves on as a knight.
+        {"bxa8=N e6 Nb6", "b7xa8n e7e6 a8b6"},
+        {"b7xa8n e6 Nb6", "b7xa8n e7e6 a8b6"},
+    };
+    for (const auto& promotion : promotions) {
+        std::string unread;
+        EXPECT_EQ(
+            server_.translateMoves(promotionLine + promotion[0], orientationName, true, &unread),
+            promoted + promotion[1])
+            << promotion[0];
+        EXPECT_EQ(unread, "") << promotion[0];
+    }
     const Case cases[] = {
-        {"e4 e5 Nf3 Nc6 Bb5 a6", "e2e4 e7e5 g1f3 b8c6 f1b5 a7a6"},
-        {"d4 d5 c4 dxc4", "d2d4 d7d5 c2c4 d5xc4"},
-        {"e4 e5 Nf3 Nf6 Bc4 Bc5 O-O O-O", "e2e4 e7e5 g1f3 g8f6 f1c4 f8c5 e1g1 e8g8"},
-        {"e2e4 Nf6", "e2e4 g8f6"},
+        {"e4 e5 Nf3 Nc6 Bb5 a6", "e2e4 e7e5 g1f3 b8c6 f1b5 a7a6", ""},
+        {"d4 d5 c4 dxc4", "d2d4 d7d5 c2c4 d5xc4", ""},
+        {"e4 e5 Nf3 Nf6 Bc4 Bc5 O-O O-O", "e2e4 e7e5 g1f3 g8f6 f1c4 f8c5 e1g1 e8g8", ""},
+        {"e2e4 Nf6", "e2e4 g8f6", ""},
+        // Check, mate and annotation marks are dropped before the token is read.
+        {"e4 e5 Qh5 Nc6 Bc4 Nf6 Qxf7#", "e2e4 e7e5 d1h5 b8c6 f1c4 g8f6 h5xf7", ""},
+        {"e4! e5?! Nf3!! Nc6?? Bb5+", "e2e4 e7e5 g1f3 b8c6 f1b5", ""},
         // A check mark keeps the castling on its side.
-        {"e4 e5 Nf3 Nf6 Bc4 Bc5 O-O+", "e2e4 e7e5 g1f3 g8f6 f1c4 f8c5 e1g1"},
-        {"d4 d5 Nc3 Nc6 Bf4 Bf5 Qd2 Qd7 O-O-O+", "d2d4 d7d5 b1c3 b8c6 c1f4 c8f5 d1d2 d8d7 e1c1"},
-        {"e4 e5 Nd4 Nc6", "e2e4 e7e5"},  // no knight reaches d4: stops there
-        {"e4 zz e4", "e2e4"},
-        {"e5", ""},
-        {"", ""},
+        {"e4 e5 Nf3 Nf6 Bc4 Bc5 O-O+", "e2e4 e7e5 g1f3 g8f6 f1c4 f8c5 e1g1", ""},
+        {"d4 d5 Nc3 Nc6 Bf4 Bf5 Qd2 Qd7 O-O-O+", "d2d4 d7d5 b1c3 b8c6 c1f4 c8f5 d1d2 d8d7 e1c1",
+         ""},
+        // A token that cannot be read or played stops the translation there.
+        {"e4 e5 Nd4 Nc6", "e2e4 e7e5", "Nd4"},
+        {"e4 zz e4", "e2e4", "zz"},
+        {"e4 e5 Qh9", "e2e4 e7e5", "Qh9"},
+        {"e4 0000", "e2e4", "0000"},
+        {"Nf3=Q", "", "Nf3=Q"},  // only a pawn reaching the last row promotes
+        {"e4=Q", "", "e4=Q"},
+        {"e5", "", "e5"},
+        {"", "", ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(server_.translateMoves(c.moves, orientationName, true), c.expected) << c.moves;
+        std::string unread;
+        EXPECT_EQ(server_.translateMoves(c.moves, orientationName, true, &unread), c.expected)
+            << c.moves;
+        EXPECT_EQ(unread, c.unread) << c.moves;
     }
     EXPECT_EQ(feed("translate\n"), "translated \n");
     EXPECT_EQ(feed("translate e4 e5\n"), "translated e2e4 e7e5\n");
+    // One error line names the token, then the reply with what was translated.
+    EXPECT_EQ(feed("translate e4 e5 Qh9 Nc6\n"),
+              "info string error: translate: cannot read move 'Qh9'\ntranslated e2e4 e7e5\n");
 }
 
 TEST_F(UciServerTest, HelpListsTheTargetsOfThePieceOnTheSquare) {
