@@ -17,7 +17,16 @@ std::mutex cloneListMutex;
 
 thread_local MoveProposal bestProposal;
 
+namespace {
+std::atomic<ClockSource> testClock{nullptr};
+}  // namespace
+
+void setClockForTesting(ClockSource clock) { testClock.store(clock, std::memory_order_relaxed); }
+
 std::int64_t wallClockMs() {
+    if (const ClockSource clock = testClock.load(std::memory_order_relaxed)) {
+        return clock();
+    }
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }

@@ -13,9 +13,9 @@ namespace com::brenod::quillmarch {
 // move; every chooseMove entry writes the four ply weights with the same constants and the
 // look-ahead reads them. All of it is atomic and read with relaxed order: a worker only needs to
 // see the stop flag at some later gate, and no order between the values is relied on.
-extern std::atomic<bool> searchStopFlag;           // set: no more look-ahead work in any worker
-extern std::atomic<std::int64_t> searchStartMs;    // wall clock (ms) when findMove began
-extern std::atomic<std::int64_t> lookaheadStartMs; // second reading, the look-ahead's time base
+extern std::atomic<bool> searchStopFlag;            // set: no more look-ahead work in any worker
+extern std::atomic<std::int64_t> searchStartMs;     // wall clock (ms) when findMove began
+extern std::atomic<std::int64_t> lookaheadStartMs;  // second reading, the look-ahead's time base
 // Wall clock (ms) after which no Skill Level 3 step or ply starts; 0 while no budget applies.
 extern std::atomic<std::int64_t> searchDeadlineMs;
 extern std::atomic<double> nearPlyDecay;    // mate base of the near plies
@@ -33,6 +33,11 @@ extern thread_local MoveProposal bestProposal;
 
 // The wall clock in milliseconds since 1970 (the clock's 100-nanosecond ticks / 10000), 64-bit.
 std::int64_t wallClockMs();
+
+// Replaces the wall clock of every search time test, so that a test can end the time at a chosen
+// reading; null restores the real clock. For tests only.
+using ClockSource = std::int64_t (*)();
+void setClockForTesting(ClockSource clock);
 
 // Relaxed shorthands for the loops that poll the shared values.
 inline bool stopRequested() { return searchStopFlag.load(std::memory_order_relaxed); }

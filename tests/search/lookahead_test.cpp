@@ -2,16 +2,18 @@
 // the immediate mate, promotions and castling lines leaving the board whole, the guards (stop
 // flag, empty slice, time up) and a Skill Level 3 search keeping to its budget.
 
+#include "search/lookahead.h"
+
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "board/chess_piece.h"
+#include "board/notation.h"
 #include "board/strategy.h"
-#include "search/lookahead.h"
 #include "search/search_globals.h"
 #include "search_test_support.h"
 #include "support/board_snapshot.h"
@@ -57,8 +59,8 @@ struct LookaheadPosition {
     MoveProposal evaluate(int remainingMs = 1000) {
         WowChessStrategy& s = *pos.strategy;
         return *evaluateCandidateSlice(s, s.ownPieces, s.ownPiecesAscending, s.enemyPieces,
-                                       s.enemyPiecesAscending, "UCI", "", side, false, false, 0,
-                                       1, remainingMs);
+                                       s.enemyPiecesAscending, "UCI", "", side, false, false, 0, 1,
+                                       remainingMs);
     }
     ::testing::AssertionResult whole() const { return boardUnchanged(before, *pos.strategy); }
 
@@ -134,6 +136,30 @@ TEST(Lookahead, GuardsStopFlagEmptySliceAndTimeUp) {
         EXPECT_EQ(fallback.weight, -10.0);
         EXPECT_TRUE(la.whole());
     }
+}
+
+// A clock that moves one millisecond at every reading, so a time budget of N ms runs out at a
+// fixed point of the line: the cut falls after every number of plies in turn.
+std::int64_t tickingClock() {
+    static std::int64_t now = 0;
+    return ++now;
+}
+
+TEST(Lookahead, FallbackAfterACutLineMovesTheSideToMove) {
+    // Black can castle, so a fallback asked for the wrong side could hand White "e8g8".
+    setClockForTesting(tickingClock);
+    for (int budget = 0; budget < 120; ++budget) {
+        LookaheadPosition la("r3k2r/pppq1ppp/8/8/8/8/PPP2PPP/R3K2R w KQkq - 0 1", true, {"e1d1"});
+        lookaheadStartMs.store(wallClockMs());
+        const MoveProposal answer = la.evaluate(budget);
+        ASSERT_TRUE(la.whole()) << budget;
+        if (!answer.hasMove()) continue;
+        const int from = squareFromMoveText(answer.move, true);
+        const ChessPiece* mover = la.pos.strategy->pieceAt(from);
+        ASSERT_NE(mover, nullptr) << budget << " " << answer.move;
+        EXPECT_EQ(mover->color, 0) << "budget " << budget << ": " << answer.move;
+    }
+    setClockForTesting(nullptr);
 }
 
 // A Skill Level 3 search with workers, on a small position, within "Max thinking time" 1000.
