@@ -48,6 +48,13 @@ TEST(LongTermMate, Table) {
         {"8/7k/R6N/8/8/8/8/1R2K3 w - - 0 1", true, 2, false, "b1b7", 10.0},
         // Without the knight Rb7+ has two answers, Kg8 and Kh8: 10 / 2.
         {"8/7k/R7/8/8/8/8/1R2K3 w - - 0 1", true, 2, false, "b1b7", 5.0},
+        // Qb7+ has three answers on row 8, each met by Rh8 mate: 10 / 3 in whole numbers.
+        {"8/4k3/7R/8/8/1Q6/8/2K5 w - - 0 1", true, 2, false, "b3b7", 3.0},
+        // Rg3+ has four answers: 10 / 4 in whole numbers.
+        {"3K2N1/6k1/R7/8/8/3R4/8/8 w - - 0 1", true, 2, false, "d3g3", 2.0},
+        // Rd2+ leaves six squares on rows 1 and 3, each met by a mate of the b-rook: six answers
+        // give the base weight.
+        {"1R1R4/7B/8/6K1/8/8/6k1/8 w - - 0 1", true, 2, false, "d8d2", 1.95},
         // The bishop takes the checking rook for nothing.
         {"8/7k/R6N/8/4b3/8/8/1R2K3 w - - 0 1", true, 2, false, "", 0.0},
         {"8/p7/8/8/8/8/8/1R2K3 w - - 0 1", true, 2, false, "", 0.0},
