@@ -134,10 +134,8 @@ StepOutcome stepPreventPieceAlwaysCaptured(StepContext& ctx, MoveProposal& worki
                 continue;
             }
             const ChessPiece* capture = opponentCapture(ctx, true);
-            // Read now: the trap search below rewrites the exchange fields.
-            const int gain = capture != nullptr ? capture->exchangeGain : 0;
-            if (capture != nullptr &&
-                static_cast<std::int16_t>(gain) >= static_cast<std::int16_t>(threshold)) {
+            if (capture != nullptr && static_cast<std::int16_t>(capture->exchangeGain) >=
+                                          static_cast<std::int16_t>(threshold)) {
                 continue;
             }
             if (opponentTrapsAPiece(ctx, nullptr)) {
@@ -149,7 +147,9 @@ StepOutcome stepPreventPieceAlwaysCaptured(StepContext& ctx, MoveProposal& worki
                 settled = true;
                 break;
             }
-            threshold = gain;
+            // The victim's exchange field as it stands now, after the trap search has run over
+            // the same pieces; the step has always taken it from there.
+            threshold = capture->exchangeGain;
         }
     }
     working = record;
