@@ -49,6 +49,15 @@ const std::vector<PipelineStep>& pipeline() {
         set(4, stepPreventMate);
         set(5, stepPerformMateInTwo);
         // Steps 6 to 42 join with their families.
+        set(34, stepResetBlockPiece);
+        set(35, stepHelpFreeWayToPromotion);
+        set(36, stepPreventOppositePiecesProtectionCapture);
+        set(37, stepPreventCheck);
+        set(38, stepSetKingChecked);
+        set(39, stepPreventPieceAlwaysCaptured);
+        set(40, stepPlanKningAttack);
+        set(41, stepLongTermMate);
+        set(42, stepOppositeKing2PiecesOneLineMove);
         set(43, searchRegisteredEndings);
         return table;
     }();

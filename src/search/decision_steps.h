@@ -18,6 +18,18 @@ StepOutcome stepCheck(StepContext& ctx, MoveProposal& working);             // s
 StepOutcome stepPat(StepContext& ctx, MoveProposal& working);               // step 3
 StepOutcome stepPreventMate(StepContext& ctx, MoveProposal& working);       // step 4
 StepOutcome stepPerformMateInTwo(StepContext& ctx, MoveProposal& working);  // step 5
+
+// Steps 34 to 42, quiet plans of prevention and of long attacks.
+StepOutcome stepResetBlockPiece(StepContext& ctx, MoveProposal& working);
+StepOutcome stepHelpFreeWayToPromotion(StepContext& ctx, MoveProposal& working);
+StepOutcome stepPreventOppositePiecesProtectionCapture(StepContext& ctx, MoveProposal& working);
+StepOutcome stepPreventCheck(StepContext& ctx, MoveProposal& working);
+StepOutcome stepSetKingChecked(StepContext& ctx, MoveProposal& working);
+StepOutcome stepPreventPieceAlwaysCaptured(StepContext& ctx, MoveProposal& working);
+StepOutcome stepPlanKningAttack(StepContext& ctx, MoveProposal& working);
+StepOutcome stepLongTermMate(StepContext& ctx, MoveProposal& working);
+StepOutcome stepOppositeKing2PiecesOneLineMove(StepContext& ctx, MoveProposal& working);
+
 StepOutcome searchRegisteredEndings(StepContext& ctx, MoveProposal& working);  // step 43
 
 // The final phase by Skill Level (quiet-move fallback, move check, look-ahead); settles

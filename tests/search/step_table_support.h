@@ -1,0 +1,52 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "search/decision_steps.h"
+#include "search_test_support.h"
+#include "support/board_snapshot.h"
+
+namespace com::brenod::quillmarch::test {
+
+// One row of a decision step's table: a FEN position, who moves, the call's Skill Level and
+// look-ahead flag, and the proposal the step must make (an empty move: none). The pieces' search
+// directions are drawn once per process, so where two moves serve alike `move` lists both,
+// separated by "|".
+struct StepCase {
+    const char* fen = "";
+    bool white = true;
+    int skillLevel = 2;
+    bool inLookahead = false;
+    const char* move = "";
+    double weight = 0.0;
+};
+
+// Runs the step on the case's position and checks the working proposal (name, move, weight),
+// deciding, and that the board stands as it did.
+inline void expectStepProposal(DecisionStep step, const char* name, const StepCase& c) {
+    SCOPED_TRACE(c.fen);
+    SearchPosition pos(c.fen, c.white, c.skillLevel, c.inLookahead);
+    const BoardSnapshot before = takeBoardSnapshot(*pos.strategy);
+    MoveProposal working;
+    step(*pos.ctx, working);
+    const std::string expected = c.move;
+    if (expected.find('|') == std::string::npos) {
+        EXPECT_EQ(working.move, expected);
+    } else {
+        EXPECT_NE(working.move, "");
+        EXPECT_NE(("|" + expected + "|").find("|" + working.move + "|"), std::string::npos)
+            << working.move;
+    }
+    EXPECT_TRUE(boardUnchanged(before, *pos.strategy));
+    if (std::string(c.move).empty()) {
+        EXPECT_TRUE(pos.strategy->deciding);
+        return;
+    }
+    EXPECT_EQ(working.name, name);
+    EXPECT_DOUBLE_EQ(working.weight, c.weight);
+    EXPECT_FALSE(pos.strategy->deciding);
+}
+
+}  // namespace com::brenod::quillmarch::test
