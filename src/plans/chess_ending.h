@@ -37,8 +37,8 @@ class ChessEnding {
                                      const PieceList& opponent,
                                      const PieceList& opponentAscending) = 0;
 
-    // The namespace-qualified name of the object's class, readable ("com::brenod::quillmarch::
-    // KingAndPawns"); callers search it for a part of the class name.
+    // The readable, namespace-qualified name of the object's class, such as
+    // "com::brenod::quillmarch::KingAndPawns"; callers search it for a part of the class name.
     virtual std::string typeName() const;
 
     WowChessStrategy* strategy = nullptr;  // the strategy that created the plan; not owned
