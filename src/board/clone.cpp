@@ -11,6 +11,7 @@
 #include "board/chess_rook.h"
 #include "board/piece_adoption.h"
 #include "board/strategy.h"
+#include "plans/ending_plans.h"
 
 namespace com::brenod::quillmarch {
 
@@ -80,6 +81,8 @@ WowChessStrategy* WowChessStrategy::clone(const std::string& gameName, int worke
     copy->instanceName = "cloned" + std::to_string(workerIndex);
     // The name is set first, so newGame registers the opening plans in worker 0 only.
     copy->newGame(gameName);
+    // A worker asks every ending plan twice: newGame's six, then six more in the same order.
+    appendEndingPlans(*copy);
     copy->setSavedMoveHistory(getSavedMoveHistory());
 
     PieceList secondCopies;

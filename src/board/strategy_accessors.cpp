@@ -7,6 +7,7 @@
 #include "heuristics/piece_lists.h"
 #include "plans/chess_ending.h"
 #include "plans/chess_opening.h"
+#include "plans/ending_plans.h"
 
 namespace com::brenod::quillmarch {
 
@@ -58,9 +59,9 @@ void WowChessStrategy::newGame(const std::string& gameName) {
 
     // 2. Ending plans, created once per strategy and owned by it.
     if (endings.empty()) {
-        // Hook: KingQueenOrTower, KingAndPawns, SingleKing, KingAndKnights, AttackingPawns and
-        // KingBisshopAndKnight are appended here, in this order (the order the ending step asks
-        // them), once the plan classes exist. Until then no ending plan is registered.
+        // KingQueenOrTower, KingAndPawns, SingleKing, KingAndKnights, AttackingPawns and
+        // KingBisshopAndKnight, in the order the ending step asks them.
+        appendEndingPlans(*this);
     }
 
     // 3.

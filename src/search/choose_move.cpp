@@ -183,36 +183,3 @@ MoveProposal WowChessStrategy::chooseMove(const std::string& gameMoves, const st
 }
 
 }  // namespace com::brenod::quillmarch
-
-namespace com::brenod::quillmarch {
-
-namespace {
-
-// Own material (king included, as 10) up to which the ending plans are asked.
-constexpr int kEndingMaterialBound = 24;
-
-}  // namespace
-
-// Step 43. searchRegisteredEndings
-// Little material left: the first registered ending plan that applies proposes the move.
-StepOutcome searchRegisteredEndings(StepContext& ctx, MoveProposal& /*working*/) {
-    WowChessStrategy& strategy = ctx.strategy;
-    if (!strategy.deciding) {
-        return StepOutcome::Continue;
-    }
-    int material = 0;
-    for (const ChessPiece* piece : ctx.ownPieces) {
-        material += piece != nullptr ? piece->value : 0;
-    }
-    if (material > kEndingMaterialBound || strategy.endings.empty()) {
-        return StepOutcome::Continue;
-    }
-    // Hook for the ending plans: ask each plan of strategy.endings in order whether it applies
-    // (appliesTo with the four lists); the first that does proposes the move (proposeMove with
-    // the game name, ctx.side, ctx.entryMoveCount and the four lists), which is copied into the
-    // working proposal; with a move, chosenEndings[gameName] becomes that plan and the common
-    // epilogue runs. The plan base offers neither question yet, so no plan answers.
-    return StepOutcome::Continue;
-}
-
-}  // namespace com::brenod::quillmarch

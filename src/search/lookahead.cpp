@@ -27,6 +27,7 @@
 #include "heuristics/probes.h"
 #include "heuristics/quiet_move.h"
 #include "heuristics/repetition.h"
+#include "plans/ending_plans.h"
 #include "search/search_globals.h"
 
 namespace com::brenod::quillmarch {
@@ -564,12 +565,18 @@ MoveProposal* evaluateCandidateSlice(WowChessStrategy& strategy, PieceList& ownP
         ev.workerCount = std::max(1, workerCount);
         ev.remainingMs = remainingMs;
 
-        // Ending plans. Hook: the first plan of strategy.endings whose appliesTo(A, B, C, D)
-        // holds gives ev.planMove (proposeMove with the game name, engineSide, the game record's
-        // moveCount and A, B, C, D) and ev.planName (its typeName); a "KingAndPawns" plan sets
-        // ev.promotionGain to kPawnEndingPromotionGain. The plan base offers neither question
-        // yet, so no plan applies and promotions count in full.
-        (void)kPawnEndingPromotionGain;
+        // Ending plans, asked once per call: the first that applies gives the plan move, and a
+        // pawn ending counts promotions in the lines at a fraction.
+        if (ChessEnding* plan = firstApplyingEnding(strategy.endings, ev.own, ev.ownAscending,
+                                                    ev.enemy, ev.enemyAscending)) {
+            ev.planMove = plan->proposeMove(gameName, engineSide, strategy.gameRecord.moveCount,
+                                            ev.own, ev.ownAscending, ev.enemy, ev.enemyAscending)
+                              .move;
+            ev.planName = plan->typeName();
+            if (ev.planName.find("KingAndPawns") != std::string::npos) {
+                ev.promotionGain = kPawnEndingPromotionGain;
+            }
+        }
 
         const std::vector<std::string> slice =
             candidateSlice(strategy.candidateMoves, workerIndex, ev.workerCount);

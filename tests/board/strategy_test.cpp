@@ -12,6 +12,7 @@
 #include "board/strategy.h"
 #include "plans/chess_ending.h"
 #include "plans/chess_opening.h"
+#include "plans/ending_plans.h"
 
 namespace com::brenod::quillmarch {
 namespace {
@@ -32,8 +33,9 @@ class CountingOpening : public ChessOpening {
 public:
     ~CountingOpening() override { ++destroyedPlans; }
 };
-class CountingEnding : public ChessEnding {
+class CountingEnding : public SingleKing {
 public:
+    CountingEnding() : SingleKing(nullptr) {}
     ~CountingEnding() override { ++destroyedPlans; }
 };
 class CountingLearning : public SelfLearning {

@@ -100,7 +100,8 @@ TEST(Lookahead, MateByCastlingEndsAtOnceWithTheRookBack) {
 }
 
 TEST(Lookahead, PromotionQueenIsGoneAfterTheLine) {
-    LookaheadPosition la("8/4P3/8/8/8/8/k7/4K3 w - - 0 1", true, {"e7e8", "e1d1"});
+    // Black's rook keeps the pawn ending plan out, so the promotion is played as a line.
+    LookaheadPosition la("8/4P3/8/8/8/7r/k7/4K3 w - - 0 1", true, {"e7e8", "e1d1"});
     const MoveProposal best = la.evaluate();
     EXPECT_EQ(best.move, "e7e8");
     EXPECT_GT(best.weight, 7.0);

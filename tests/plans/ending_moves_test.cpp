@@ -1,0 +1,199 @@
+// The ending plans' move routines on small positions. White is the side the plan moves for;
+// every call must leave the board as it found it.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "board/chess_king.h"
+#include "board/legal_moves.h"
+#include "board/strategy.h"
+#include "heuristics/side_lists.h"
+#include "plans/ending_plans.h"
+#include "support/board_snapshot.h"
+#include "support/fen_fixture.h"
+
+namespace com::brenod::quillmarch {
+namespace {
+
+using test::sideListsOf;
+
+// The named plan's proposal for White on the position; the plan must apply.
+MoveProposal whitePlanMove(const std::string& fen, const std::string& planName) {
+    std::unique_ptr<WowChessStrategy> strategy = strategyFromFen(fen, FenBoard::Normal);
+    const test::SideLists own = sideListsOf(*strategy, 0);
+    const test::SideLists opponent = sideListsOf(*strategy, 1);
+    ChessEnding* plan = nullptr;
+    for (ChessEnding* candidate : strategy->endings) {
+        if (candidate->planName == planName) plan = candidate;
+    }
+    EXPECT_NE(plan, nullptr);
+    if (plan == nullptr) return MoveProposal();
+    EXPECT_TRUE(
+        plan->appliesTo(own.descending, own.ascending, opponent.descending, opponent.ascending));
+    const BoardSnapshot before = takeBoardSnapshot(*strategy);
+    const MoveProposal proposal = plan->proposeMove("UCI", true, 0, own.descending, own.ascending,
+                                                    opponent.descending, opponent.ascending);
+    EXPECT_TRUE(boardUnchanged(before, *strategy));
+    EXPECT_EQ(proposal.name, planName);
+    if (proposal.hasMove() && proposal.move != "true") {
+        // Whatever a plan proposes is a legal move.
+        std::vector<std::string> legal;
+        for (const LegalMove& move : legalMoves(*strategy, 0, "")) {
+            legal.push_back(legalMoveText(move));
+        }
+        std::string plain = proposal.move;
+        std::erase(plain, 'x');
+        EXPECT_NE(std::find(legal.begin(), legal.end(), plain), legal.end()) << proposal.move;
+    }
+    return proposal;
+}
+
+struct Expected {
+    const char* name;
+    const char* fen;
+    const char* plan;
+    std::set<std::string> moves;  // any of these; empty: no move
+    double weight;
+};
+
+TEST(EndingMoves, ProposalOfEachPosition) {
+    const std::vector<Expected> cases = {
+        // King and pawns.
+        {"a check is answered first, at 10.0",
+         "4k3/8/8/8/8/5n2/4P3/4K3 w",
+         "KingAndPawns",
+         {"e2xf3", "e1d1", "e1f1", "e1f2"},
+         10.0},
+        {"a mated king answers true", "k7/8/8/8/8/8/5nPP/6NK w", "KingAndPawns", {"true"}, 10.0},
+        {"a push the own king covers",
+         "4k3/8/8/8/8/8/3P4/3K4 w",
+         "KingAndPawns",
+         {"d2d3", "d2d4"},
+         1.99},
+        // d3 and d4 lie nearer to Black's king: the king comes to the pawn instead.
+        {"the king supports a pawn it does not cover",
+         "8/8/8/3k4/8/8/3P4/7K w",
+         "KingAndPawns",
+         {"h1g2"},
+         1.99},
+        // Queen or rook.
+        {"the rook takes the cut-off line",
+         "7k/8/8/8/8/8/8/R3K3 w",
+         "KingQueenOrTower",
+         {"a1a7"},
+         1.98},
+        {"a rook on the line leaves the move to the king",
+         "7k/8/8/8/8/8/8/4K1R1 w",
+         "KingQueenOrTower",
+         {"e1f2"},
+         1.98},
+        {"the queen's protected blow", "7k/Q7/6K1/8/8/8/8/8 w", "KingQueenOrTower", {"a7h7"}, 1.98},
+        // Bishop and knight.
+        {"a distant knight comes closer",
+         "7k/8/8/8/4K3/4B3/8/N7 w",
+         "KingBisshopAndKnight",
+         {"a1b3", "a1c2"},
+         1.98},
+        {"the king approaches", "7k/8/8/5N2/4K3/4B3/8/8 w", "KingBisshopAndKnight", {"e4e5"}, 1.98},
+        {"kings close and a safe check at hand",
+         "5K1k/8/8/8/3B4/8/8/N7 w",
+         "KingBisshopAndKnight",
+         {},
+         0.0},
+        // Lone king.
+        {"the safe inner square", "7k/8/8/8/8/7q/8/K7 w", "SingleKing", {"a1b2"}, 1.98},
+        {"an edge square when the inner one is attacked",
+         "7k/8/8/8/8/8/7q/K7 w",
+         "SingleKing",
+         {"a1b1"},
+         1.98},
+        {"every square attacked", "7k/8/8/8/8/1q6/8/K7 w", "SingleKing", {}, 0.0},
+        {"the chase of a pawn", "8/8/8/8/p7/8/8/4K2k w", "SingleKing", {"e1d2"}, 1.98},
+    };
+    for (const Expected& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MoveProposal proposal = whitePlanMove(c.fen, c.plan);
+        if (c.moves.empty()) {
+            EXPECT_EQ(proposal.move, "");
+        } else {
+            EXPECT_EQ(c.moves.count(proposal.move), 1u) << proposal.move;
+        }
+        EXPECT_DOUBLE_EQ(proposal.weight, c.weight);
+    }
+}
+
+// A pinned pawn or knight does not move: the pawn ending walks its king instead, and the knight
+// of the bishop-and-knight ending (pinned by a bishop that has no free step) stays.
+TEST(EndingMoves, NoMoveLeavesTheOwnKingAttacked) {
+    const MoveProposal pawns = whitePlanMove("7k/8/8/6b1/8/8/3P4/2K5 w", "KingAndPawns");
+    EXPECT_TRUE(pawns.hasMove());
+    EXPECT_NE(pawns.move.substr(0, 2), "d2") << pawns.move;
+    const MoveProposal minor = whitePlanMove("b7/1N6/2K5/8/8/4B3/8/7k w", "KingBisshopAndKnight");
+    EXPECT_NE(minor.move.substr(0, 2), "b7") << minor.move;
+}
+
+// Without the own king, or without the opponent's, a routine proposes nothing.
+TEST(EndingMoves, MissingKingGivesNothing) {
+    std::unique_ptr<WowChessStrategy> strategy =
+        strategyFromFen("4k3/8/8/p7/8/2P5/8/4K3 w", FenBoard::Normal);
+    const test::SideLists own = sideListsOf(*strategy, 0);
+    const test::SideLists opponent = sideListsOf(*strategy, 1);
+    const PieceList ownPawn = {own.ascending.front()};
+    const PieceList opponentPawn = {opponent.ascending.front()};
+    for (ChessEnding* plan : strategy->endings) {
+        SCOPED_TRACE(plan->planName);
+        const BoardSnapshot before = takeBoardSnapshot(*strategy);
+        EXPECT_EQ(plan->proposeMove("UCI", true, 0, ownPawn, ownPawn, opponent.descending,
+                                    opponent.ascending)
+                      .move,
+                  "");
+        EXPECT_EQ(plan->proposeMove("UCI", true, 0, own.descending, own.ascending, opponentPawn,
+                                    opponentPawn)
+                      .move,
+                  "");
+        EXPECT_TRUE(boardUnchanged(before, *strategy));
+    }
+}
+
+// heavyPieceMateMove alone: the blow that mates, the rook already on the line, and the missing
+// heavy piece.
+TEST(HeavyPieceMate, MatesAndAnswersNothingWithoutItsPieces) {
+    {
+        std::unique_ptr<WowChessStrategy> strategy =
+            strategyFromFen("7k/Q7/6K1/8/8/8/8/8 w", FenBoard::Normal);
+        const test::SideLists own = sideListsOf(*strategy, 0);
+        const test::SideLists opponent = sideListsOf(*strategy, 1);
+        std::string move = "stale";
+        heavyPieceMateMove(*strategy, move, own.descending, own.ascending, opponent.descending,
+                           opponent.ascending, false);
+        ASSERT_EQ(move, "a7h7");
+        // Played, it mates: Black has no move and its king is attacked.
+        strategy->makeMove(test::sq("a7"), test::sq("h7"), "UCI", "", false, "", false);
+        EXPECT_TRUE(legalMoves(*strategy, 1, "").empty());
+        EXPECT_TRUE(isSquareAttacked(*strategy, test::sq("h8"), 0));
+    }
+    {
+        std::unique_ptr<WowChessStrategy> strategy =
+            strategyFromFen("7k/8/8/8/8/8/8/4K1R1 w", FenBoard::Normal);
+        const test::SideLists own = sideListsOf(*strategy, 0);
+        const test::SideLists opponent = sideListsOf(*strategy, 1);
+        std::string move = "stale";
+        heavyPieceMateMove(*strategy, move, own.descending, own.ascending, opponent.descending,
+                           opponent.ascending, false);
+        EXPECT_EQ(move, "");
+        // A king alone, or a knight where the heavy piece should be: nothing.
+        heavyPieceMateMove(*strategy, move, {own.descending[0]}, {own.descending[0]},
+                           opponent.descending, opponent.ascending, false);
+        EXPECT_EQ(move, "");
+        heavyPieceMateMove(*strategy, move, own.descending, own.ascending, {}, {}, false);
+        EXPECT_EQ(move, "");
+    }
+}
+
+}  // namespace
+}  // namespace com::brenod::quillmarch
