@@ -28,8 +28,9 @@ public:
     ~CountingKnight() override { ++destroyedPieces; }
 };
 
-class CountingOpening : public ChessOpening {
+class CountingOpening : public SelfLearning {
 public:
+    CountingOpening() : SelfLearning(nullptr) {}
     ~CountingOpening() override { ++destroyedPlans; }
 };
 class CountingEnding : public ChessEnding {
@@ -38,6 +39,7 @@ public:
 };
 class CountingLearning : public SelfLearning {
 public:
+    CountingLearning() : SelfLearning(nullptr) {}
     ~CountingLearning() override { ++destroyedPlans; }
 };
 
