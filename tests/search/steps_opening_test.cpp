@@ -12,6 +12,7 @@
 #include "search/search_globals.h"
 #include "search_test_support.h"
 #include "support/board_snapshot.h"
+#include "support/fen_fixture.h"
 
 namespace com::brenod::quillmarch {
 namespace {
@@ -200,6 +201,17 @@ TEST(FollowOpeningTest, ChooseMoveReturnsTheBookMoveAtOnce) {
     EXPECT_EQ(result.name, "Stonewall_Attack");
     EXPECT_EQ(result.move, "d2d4");
     EXPECT_FALSE(bestProposal.hasMove());  // the book move bypasses bestProposal
+}
+
+TEST(FollowOpeningTest, AtSkillLevelThreeWorkerZerosBookMoveWinsAndItsPlanIsKept) {
+    const auto strategy = strategyFromFen(kStart);
+    strategy->gameRecord.openingType = 2;
+    const std::string move =
+        strategy->findMove("", "UCI", "", 3, true, false, false, 4, 100000, 2);
+    EXPECT_EQ(move, "e2e4");
+    // The chosen plan is this strategy's own, not the finished worker's.
+    ASSERT_EQ(strategy->chosenOpenings.count("UCI"), 1u);
+    EXPECT_EQ(strategy->chosenOpenings.at("UCI"), strategy->findOpeningByName("Rue"));
 }
 
 }  // namespace
