@@ -166,6 +166,20 @@ TEST(FollowOpeningTest, TheBookIsGivenUpForACapture) {
     EXPECT_TRUE(top.boardKept);
 }
 
+TEST(FollowOpeningTest, AnOpponentsDoubleAttackAloneLetsThePipelineGoOn) {
+    // Nc2+ would fork king and rook; nothing is to be captured or defended now. The book waits
+    // for this move, and the later steps choose instead of an empty answer.
+    const StepRun run("r1bqkbnr/pppp1ppp/8/4p3/1nP3Q1/8/PP1PPPPP/RNB1KBNR w KQkq - 0 3", true, 2,
+                      {"c2c4", "e7e5"}, 5);
+    EXPECT_EQ(run.outcome, StepOutcome::Continue);
+    EXPECT_FALSE(run.working.hasMove());
+    ChessOpening* english = run.plan("English");
+    EXPECT_EQ(english->setAsideCount(), 1);
+    EXPECT_EQ(english->whiteStep(), 1);  // d2d3 is offered again next time
+    EXPECT_TRUE(run.pos.strategy->deciding);
+    EXPECT_TRUE(run.boardKept);
+}
+
 TEST(FollowOpeningTest, ACastlingBookMoveIsTriedWithKingAndRookPutBack) {
     // The Indian plan's next move is the castling; the castling heuristic answers for it.
     const StepRun run("rnbqkbnr/pppppppp/8/8/3P4/N3PNP1/PPPBQPBP/R3K2R w KQkq - 0 1", true, 2,
