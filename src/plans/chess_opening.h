@@ -16,7 +16,7 @@ class WowChessStrategy;
 // strategy owns its plans in `openings` (the four fixed plans) and `learnedOpenings` (the
 // self-learning file's entries) and destroys them through the virtual destructor.
 class ChessOpening {
-public:
+  public:
     // The cursors and counters of a plan, as the look-ahead must leave them.
     struct Cursor {
         std::uint32_t whiteStep = 0;
@@ -54,17 +54,17 @@ public:
 
     WowChessStrategy* strategy = nullptr;  // the strategy that created the plan; not owned
 
-protected:
-    std::uint32_t whiteStep_ = 0;     // next entry of the White line
-    std::uint32_t blackStep_ = 0;     // next entry of the Black line
-    std::int32_t setAsideCount_ = 0;  // book moves set aside since the last White book move
-    std::int32_t setAsideLimit_ = 10; // from this count on White's book moves are withheld
+  protected:
+    std::uint32_t whiteStep_ = 0;      // next entry of the White line
+    std::uint32_t blackStep_ = 0;      // next entry of the Black line
+    std::int32_t setAsideCount_ = 0;   // book moves set aside since the last White book move
+    std::int32_t setAsideLimit_ = 10;  // from this count on White's book moves are withheld
 };
 
 // BookOpening implements every operation of ChessOpening on two fixed lines, a finished flag,
 // a weight and a name; the plan classes differ only in their lines, weight and name.
 class BookOpening : public ChessOpening {
-public:
+  public:
     BookOpening(WowChessStrategy* owner, std::vector<std::string> white,
                 std::vector<std::string> black, double weight, std::string name);
 
@@ -89,14 +89,14 @@ public:
     double planWeight = 0.0;              // the weight of every proposal of the plan
     std::string planName;                 // the name of every proposal of the plan
 
-private:
+  private:
     MoveProposal proposal(const std::string& move) const;
 };
 
 // One record of the self-learning file as a plan: five learned White moves and the score of
 // the lost game. Its Black line stays empty; it is never followed, only counted.
 class SelfLearning : public BookOpening {
-public:
+  public:
     explicit SelfLearning(WowChessStrategy* owner);
     std::string typeName() const override;
 

@@ -86,7 +86,8 @@ ChessOpening* WowChessStrategy::matchOpeningPlan(const std::string& moves) {
     const std::size_t count = openings.size();
     for (std::size_t i = 0; i < count; ++i) {
         ChessOpening* plan = openings[fromFirst ? i : count - 1 - i];
-        const std::vector<std::string> book = split(odd ? plan->blackLine() : plan->whiteLine(), ",");
+        const std::vector<std::string> book =
+            split(odd ? plan->blackLine() : plan->whiteLine(), ",");
         if (book.empty() || book.front() != entries[odd ? 1 : 0]) {
             continue;
         }

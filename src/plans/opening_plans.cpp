@@ -25,8 +25,7 @@ std::string Rue_Lopez_Opening::typeName() const {
 
 Indian_Attack::Indian_Attack(WowChessStrategy* owner)
     : BookOpening(owner, {"g1f3", "g2g3", "f1g2", "d2d4", "e2e3", "O-O", "a2a4"},
-                  {"b7b6", "c8b7", "g7g6", "f8g7", "e7e6", "g8e7"}, kBookWeight,
-                  "Indian_Attack") {}
+                  {"b7b6", "c8b7", "g7g6", "f8g7", "e7e6", "g8e7"}, kBookWeight, "Indian_Attack") {}
 
 std::string Indian_Attack::typeName() const { return "com::brenod::quillmarch::Indian_Attack"; }
 
@@ -35,9 +34,7 @@ English_Opening::English_Opening(WowChessStrategy* owner)
                   {"e7e5", "b8c6", "g7g6", "f8g7", "d7d6", "g8f6"}, kBookWeight,
                   "English_Opening") {}
 
-std::string English_Opening::typeName() const {
-    return "com::brenod::quillmarch::English_Opening";
-}
+std::string English_Opening::typeName() const { return "com::brenod::quillmarch::English_Opening"; }
 
 Stonewall_Attack::Stonewall_Attack(WowChessStrategy* owner)
     : BookOpening(owner, {"d2d4", "e2e3", "f1d3", "b1d2", "c2c3", "f2f4", "g1f3", "O-O"},

@@ -10,25 +10,25 @@ namespace com::brenod::quillmarch {
 // gives them their book lines; each plan's weight is 3.0 and its name its class name.
 
 class Rue_Lopez_Opening : public BookOpening {
-public:
+  public:
     explicit Rue_Lopez_Opening(WowChessStrategy* owner);
     std::string typeName() const override;
 };
 
 class Indian_Attack : public BookOpening {
-public:
+  public:
     explicit Indian_Attack(WowChessStrategy* owner);
     std::string typeName() const override;
 };
 
 class English_Opening : public BookOpening {
-public:
+  public:
     explicit English_Opening(WowChessStrategy* owner);
     std::string typeName() const override;
 };
 
 class Stonewall_Attack : public BookOpening {
-public:
+  public:
     explicit Stonewall_Attack(WowChessStrategy* owner);
     std::string typeName() const override;
 };

@@ -95,9 +95,7 @@ bool learnedMovesOf(const std::vector<std::string>& history, std::vector<std::st
     return true;
 }
 
-SelfLearningRecord recordOf(const SelfLearning& plan) {
-    return {plan.whiteMoves, plan.score};
-}
+SelfLearningRecord recordOf(const SelfLearning& plan) { return {plan.whiteMoves, plan.score}; }
 
 }  // namespace
 
@@ -144,8 +142,7 @@ std::vector<SelfLearningRecord> readLearnedRecords(const std::string& path) {
     return records;
 }
 
-bool writeLearnedRecords(const std::string& path,
-                         const std::vector<SelfLearningRecord>& records) {
+bool writeLearnedRecords(const std::string& path, const std::vector<SelfLearningRecord>& records) {
     const std::string temporary = path + ".tmp";
     {
         std::ofstream out(temporary, std::ios::out | std::ios::trunc);

@@ -33,7 +33,7 @@ constexpr int kBookTries = 2;
 // Inside the look-ahead the step may propose, but the real game's book must not move: the
 // cursors of every plan are put back when the step ends.
 class PlanCursorKeeper {
-public:
+  public:
     PlanCursorKeeper(const std::vector<ChessOpening*>& plans, bool active) {
         if (!active) {
             return;
@@ -52,7 +52,7 @@ public:
         }
     }
 
-private:
+  private:
     std::vector<std::pair<ChessOpening*, ChessOpening::Cursor>> saved_;
 };
 
@@ -216,14 +216,14 @@ StepOutcome followOpening(StepContext& ctx, MoveProposal& working) {
 
         // D.4 The position calls for a capture or a defence: the book waits.
         std::string returnString;
-        const MoveProposal capture = *captureOrDefendPieces(
-            strategy, ctx.ownPieces, ctx.ownPiecesAscending, ctx.enemyPieces,
-            ctx.enemyPiecesAscending, ctx.gameName, ctx.side, ctx.skillLevel, returnString,
-            ctx.inLookahead, true, kGuardPly);
+        const MoveProposal capture =
+            *captureOrDefendPieces(strategy, ctx.ownPieces, ctx.ownPiecesAscending, ctx.enemyPieces,
+                                   ctx.enemyPiecesAscending, ctx.gameName, ctx.side, ctx.skillLevel,
+                                   returnString, ctx.inLookahead, true, kGuardPly);
         if (capture.hasMove() ||
             attackPieceAndSetMultiple(strategy, ctx.enemyPieces, ctx.enemyPiecesAscending,
-                                      ctx.ownPieces, ctx.ownPiecesAscending, ctx.gameName,
-                                      ctx.side, true, ctx.inLookahead, nullptr, false)
+                                      ctx.ownPieces, ctx.ownPiecesAscending, ctx.gameName, ctx.side,
+                                      true, ctx.inLookahead, nullptr, false)
                 ->hasMove()) {
             // F. Giving the book up for this move.
             if (ctx.skillLevel == 3 || ctx.inLookahead) {

@@ -225,7 +225,7 @@ TEST_F(StrategyTest, NewGameStartsABoardAndKeepsThePlans) {
     EXPECT_EQ(strategy.chosenOpenings.count("UCI"), 1u);  // a null entry is not erased
 
     auto* chosen = new CountingOpening();
-    strategy.openings = {chosen};
+    strategy.setOpenings({chosen});
     strategy.chosenOpenings["UCI"] = chosen;
     strategy.newGame("UCI");
     ASSERT_EQ(strategy.boards.size(), 2u);

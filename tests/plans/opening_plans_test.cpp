@@ -1,16 +1,17 @@
 // The opening plans: their book lines played on a board, their cursors, their registration
 // with a strategy, the choice by "Opening type" and first move, and matching a game's moves.
 
+#include "plans/opening_plans.h"
+
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "board/strategy.h"
 #include "plans/chess_opening.h"
-#include "plans/opening_plans.h"
 #include "uci/uci_test_support.h"
 
 namespace com::brenod::quillmarch {
@@ -75,8 +76,8 @@ TEST(OpeningPlansTest, EachPlansLinesArePlayableFromTheStartPosition) {
 
 TEST(OpeningPlansTest, RegistrationOrderAndStartValues) {
     const auto strategy = registered();
-    const std::vector<std::string> names = {"Rue_Lopez_Opening", "Indian_Attack",
-                                            "English_Opening", "Stonewall_Attack"};
+    const std::vector<std::string> names = {"Rue_Lopez_Opening", "Indian_Attack", "English_Opening",
+                                            "Stonewall_Attack"};
     const std::vector<std::string> firstMoves = {"e2e4", "g1f3", "c2c4", "d2d4"};
     ASSERT_EQ(strategy->openings.size(), names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -93,8 +94,9 @@ TEST(OpeningPlansTest, RegistrationOrderAndStartValues) {
         EXPECT_EQ(first.move, firstMoves[i]);
         EXPECT_DOUBLE_EQ(first.weight, 3.0);
     }
-    EXPECT_EQ(strategy->findOpeningByName("Stonewall")->whiteLine().substr(
-                  strategy->findOpeningByName("Stonewall")->whiteLine().size() - 3),
+    EXPECT_EQ(strategy->findOpeningByName("Stonewall")
+                  ->whiteLine()
+                  .substr(strategy->findOpeningByName("Stonewall")->whiteLine().size() - 3),
               "O-O");
 
     // A second game start registers nothing more; a second registration doubles the list.
@@ -125,8 +127,8 @@ TEST(OpeningPlansTest, CursorsHandOutTheLinesAndWithholdSetAsideMoves) {
         EXPECT_DOUBLE_EQ(move.weight, 3.0);
         handed.push_back(move.move);
     }
-    EXPECT_EQ(handed, (std::vector<std::string>{"c2c4", "d2d3", "b1c3", "g2g3", "f1g2", "g1f3",
-                                                "", ""}));
+    EXPECT_EQ(handed,
+              (std::vector<std::string>{"c2c4", "d2d3", "b1c3", "g2g3", "f1g2", "g1f3", "", ""}));
     EXPECT_FALSE(english.isFinished());
 
     // Black's line used up finishes the plan.
@@ -163,12 +165,18 @@ TEST(OpeningChoiceTest, ChooseOpeningByTypeAndFirstMove) {
         const char* plan;  // "" for none
     };
     const std::vector<Case> cases = {
-        {"e2e4", 1, "English_Opening"},   {"e2e4", 2, "Rue_Lopez_Opening"},
-        {"e2e4", 3, "Stonewall_Attack"},  {"e2e4", 4, "Indian_Attack"},
-        {"e2e4", 5, "Rue_Lopez_Opening"}, {"g1f3", 5, "Indian_Attack"},
-        {"c2c4", 5, "English_Opening"},   {"d2d4", 5, "Stonewall_Attack"},
-        {"b1c3", 5, ""},                  {"", 5, ""},
-        {"e2e4", 0, "Stonewall_Attack"},  {"e2e4", 6, "Stonewall_Attack"},
+        {"e2e4", 1, "English_Opening"},
+        {"e2e4", 2, "Rue_Lopez_Opening"},
+        {"e2e4", 3, "Stonewall_Attack"},
+        {"e2e4", 4, "Indian_Attack"},
+        {"e2e4", 5, "Rue_Lopez_Opening"},
+        {"g1f3", 5, "Indian_Attack"},
+        {"c2c4", 5, "English_Opening"},
+        {"d2d4", 5, "Stonewall_Attack"},
+        {"b1c3", 5, ""},
+        {"", 5, ""},
+        {"e2e4", 0, "Stonewall_Attack"},
+        {"e2e4", 6, "Stonewall_Attack"},
         {"e2e4", -1, "Stonewall_Attack"},
     };
     for (const Case& c : cases) {

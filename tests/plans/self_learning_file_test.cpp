@@ -1,6 +1,9 @@
 // The self-learning file: the pick of a fixed plan, a round trip through the file, records the
 // reader cannot use, the rewrite of a full file, and a rewrite that cannot complete.
 
+#include "plans/self_learning_file.h"
+
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -11,11 +14,8 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "board/strategy.h"
 #include "plans/chess_opening.h"
-#include "plans/self_learning_file.h"
 #include "search/search_globals.h"
 #include "support/fen_fixture.h"
 
@@ -41,7 +41,7 @@ int lineCount(const std::string& text) {
 
 // Runs each test in a fresh working folder, with the default log in that folder too.
 class SelfLearningFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         savedFolder_ = fs::current_path();
         folder_ = fs::temp_directory_path() /
@@ -75,9 +75,8 @@ protected:
     static std::unique_ptr<WowChessStrategy> lostGame(int moveCount) {
         auto strategy = std::make_unique<WowChessStrategy>();
         strategy->newGame("UCI");
-        strategy->gameRecord.moveHistory = {"e2e4", "e7e5", "g1f3", "b8c6", "f1c4",
-                                            "g8f6", "d2d3", "f8c5", "b1c3", "d7d6",
-                                            "h2h3"};
+        strategy->gameRecord.moveHistory = {"e2e4", "e7e5", "g1f3", "b8c6", "f1c4", "g8f6",
+                                            "d2d3", "f8c5", "b1c3", "d7d6", "h2h3"};
         strategy->gameRecord.moveCount = moveCount;
         return strategy;
     }
@@ -85,7 +84,7 @@ protected:
     static constexpr const char* SELF_LEARNING_FILE_NAME = "SELF_LEARNING_FILE";
     fs::path folder_;
 
-private:
+  private:
     static void saveVariable(const char* name, std::string& value, bool& had) {
         const char* current = std::getenv(name);
         had = current != nullptr;
@@ -113,13 +112,20 @@ TEST(LearnedOpeningNameTest, KindAndDrawPickThePlan) {
         const char* name;
     };
     const std::vector<Case> cases = {
-        {5, 0, "Rue_Lopez_Opening"},  {5, 15, "Rue_Lopez_Opening"},
-        {5, 16, "Indian_Attack"},     {5, 29, "Indian_Attack"},
-        {5, 30, "English_Opening"},   {5, 41, "English_Opening"},
-        {5, 42, "Stonewall_Attack"},  {5, 51, "Stonewall_Attack"},
-        {1, 0, "English_Opening"},    {2, 50, "Rue_Lopez_Opening"},
-        {3, 0, "Stonewall_Attack"},   {4, 45, "Indian_Attack"},
-        {0, 0, ""},                   {7, 0, ""},
+        {5, 0, "Rue_Lopez_Opening"},
+        {5, 15, "Rue_Lopez_Opening"},
+        {5, 16, "Indian_Attack"},
+        {5, 29, "Indian_Attack"},
+        {5, 30, "English_Opening"},
+        {5, 41, "English_Opening"},
+        {5, 42, "Stonewall_Attack"},
+        {5, 51, "Stonewall_Attack"},
+        {1, 0, "English_Opening"},
+        {2, 50, "Rue_Lopez_Opening"},
+        {3, 0, "Stonewall_Attack"},
+        {4, 45, "Indian_Attack"},
+        {0, 0, ""},
+        {7, 0, ""},
         {-1, 0, ""},
     };
     for (const Case& c : cases) {
@@ -274,9 +280,8 @@ TEST_F(SelfLearningFileTest, AMateInGameModeZeroIsLearnedOnce) {
         strategy->gameRecord.moveHistory = lostGame(0)->gameRecord.moveHistory;
         strategy->gameRecord.moveCount = 11;
         searchStopFlag.store(false);
-        const MoveProposal result = strategy->chooseMove("", "UCI", "", c.inLookahead ? 3 : 2,
-                                                         false, false, false, 0, 1, c.inLookahead,
-                                                         1000);
+        const MoveProposal result = strategy->chooseMove(
+            "", "UCI", "", c.inLookahead ? 3 : 2, false, false, false, 0, 1, c.inLookahead, 1000);
         EXPECT_EQ(result.move, "true");
         EXPECT_EQ(fs::exists(SELF_LEARNING_FILE_NAME), c.learned) << c.gameMode;
     }

@@ -1,10 +1,10 @@
 // Decision step 1: the book move of the plan in play, the set-aside with one retry, the book
 // given up for a capture, the moves the step refuses and the look-ahead's hypothetical lines.
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "board/strategy.h"
 #include "plans/chess_opening.h"
@@ -101,15 +101,29 @@ TEST(FollowOpeningTest, RefusedBookMovesEndTheStep) {
     };
     const std::vector<Case> cases = {
         // c2c4 onto the black knight: the book never captures.
-        {"occupied target", "r1bqkbnr/pppppppp/8/8/2n5/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", true,
-         {}, 1, "English", 0},
+        {"occupied target",
+         "r1bqkbnr/pppppppp/8/8/2n5/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+         true,
+         {},
+         1,
+         "English",
+         0},
         // c2c4 through the own knight on c3: set aside without a retry.
-        {"unreachable target", "rnbqkbnr/pppppppp/8/8/8/2N5/PPPPPPPP/R1BQKBNR w KQkq - 0 1", true,
-         {}, 1, "English", 1},
+        {"unreachable target",
+         "rnbqkbnr/pppppppp/8/8/8/2N5/PPPPPPPP/R1BQKBNR w KQkq - 0 1",
+         true,
+         {},
+         1,
+         "English",
+         1},
         // e7e5 from a square that holds White's queen: only the own side plays the book.
         {"enemy piece on the from square",
-         "rnbqkbnr/ppppQppp/3p4/8/4P3/8/PPPP1PPP/RNB1KBNR b KQkq - 0 1", false, {"e2e4"}, 5,
-         "Rue", 0},
+         "rnbqkbnr/ppppQppp/3p4/8/4P3/8/PPPP1PPP/RNB1KBNR b KQkq - 0 1",
+         false,
+         {"e2e4"},
+         5,
+         "Rue",
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -126,8 +140,7 @@ TEST(FollowOpeningTest, RefusedBookMovesEndTheStep) {
 
 TEST(FollowOpeningTest, AMoveSetAsideIsReplacedByTheNextBookMoveOnce) {
     // The knight on b6 would win the pawn on c4: c2c4 is set aside and d2d3 is played.
-    const StepRun run("r1bqkbnr/pppppppp/1n6/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", true, 2, {},
-                      1);
+    const StepRun run("r1bqkbnr/pppppppp/1n6/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", true, 2, {}, 1);
     EXPECT_EQ(run.outcome, StepOutcome::ReturnWorking);
     EXPECT_EQ(run.working.move, "d2d3");
     EXPECT_EQ(run.plan("English")->whiteStep(), 2);
@@ -182,10 +195,9 @@ TEST(FollowOpeningTest, AnOpponentsDoubleAttackAloneLetsThePipelineGoOn) {
 
 TEST(FollowOpeningTest, ACastlingBookMoveIsTriedWithKingAndRookPutBack) {
     // The Indian plan's next move is the castling; the castling heuristic answers for it.
-    const StepRun run("rnbqkbnr/pppppppp/8/8/3P4/N3PNP1/PPPBQPBP/R3K2R w KQkq - 0 1", true, 2,
-                      {"g1f3", "b7b6", "g2g3", "c8b7", "f1g2", "g7g6", "d2d4", "f8g7", "e2e3",
-                       "e7e6"},
-                      5);
+    const StepRun run(
+        "rnbqkbnr/pppppppp/8/8/3P4/N3PNP1/PPPBQPBP/R3K2R w KQkq - 0 1", true, 2,
+        {"g1f3", "b7b6", "g2g3", "c8b7", "f1g2", "g7g6", "d2d4", "f8g7", "e2e3", "e7e6"}, 5);
     EXPECT_EQ(run.outcome, StepOutcome::ReturnWorking);
     EXPECT_EQ(run.working.name, "castling");
     EXPECT_EQ(run.working.move, "e1c1a1d1");
@@ -220,8 +232,11 @@ TEST(FollowOpeningTest, ChooseMoveReturnsTheBookMoveAtOnce) {
 TEST(FollowOpeningTest, AtSkillLevelThreeWorkerZerosBookMoveWinsAndItsPlanIsKept) {
     const auto strategy = strategyFromFen(kStart);
     strategy->gameRecord.openingType = 2;
-    const std::string move =
-        strategy->findMove("", "UCI", "", 3, true, false, false, 4, 100000, 2);
+    const std::string move = strategy->findMove("", "UCI", "", 3, true, false, false, 4, 100000, 2);
+    for (WowChessStrategy* clone : strategy->finishedClones) {
+        delete clone;  // the worker clones belong to the caller of the search
+    }
+    strategy->finishedClones.clear();
     EXPECT_EQ(move, "e2e4");
     // The chosen plan is this strategy's own, not the finished worker's.
     ASSERT_EQ(strategy->chosenOpenings.count("UCI"), 1u);

@@ -43,7 +43,7 @@ std::vector<Answer> answersOf(const EngineRun& run) {
 }
 
 class OpeningEndToEnd : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         home_ = testing::makeTempFolder();
         std::filesystem::create_directories(home_ + "/Documents");
@@ -55,8 +55,7 @@ protected:
         EngineRun result = testing::runEngine({}, input, home_, 120000);
         EXPECT_EQ(result.exitCode, 0);
         EXPECT_EQ(result.stderrText.find("Sanitizer"), std::string::npos) << result.stderrText;
-        EXPECT_EQ(result.stderrText.find("runtime error:"), std::string::npos)
-            << result.stderrText;
+        EXPECT_EQ(result.stderrText.find("runtime error:"), std::string::npos) << result.stderrText;
         return result;
     }
 
@@ -118,9 +117,9 @@ TEST_F(OpeningEndToEnd, StatusLineNamesThePlan) {
 TEST_F(OpeningEndToEnd, AtSkillLevelThreeTheBookMoveComesBackAtOnce) {
     // Far more thinking time than the answer takes: worker 0's book move stops the search.
     const int thinkingMs = 200000;
-    const std::vector<Answer> answers = answersOf(
-        run("setoption name Max thinking time value " + std::to_string(thinkingMs) +
-            "\nposition startpos moves e2e4\ngo\n"));
+    const std::vector<Answer> answers =
+        answersOf(run("setoption name Max thinking time value " + std::to_string(thinkingMs) +
+                      "\nposition startpos moves e2e4\ngo\n"));
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0].move, "e7e5");
     const std::string& status = answers[0].status;
