@@ -1,7 +1,9 @@
 // Decision step 1: the next move of the opening plan in play.
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/chess_piece.h"
