@@ -126,6 +126,18 @@ public:
                        const PieceList& enemyAttackers, const std::string& gameName,
                        const std::vector<int>& squares);
 
+    // Opening plans (src/plans/): the four fixed plans appended to `openings`; the plan chosen
+    // by "Opening type" (1 to 5) or the opponent's first move; the plan the game's moves
+    // follow, its cursors moved there; the first plan whose typeName holds a text; the
+    // self-learning file read into `learnedOpenings` and a fixed plan picked; a lost game's
+    // opening written to that file. The plans returned stay owned by the strategy.
+    void registerOpenings();
+    ChessOpening* chooseOpening(const std::string& move, int kind);
+    ChessOpening* matchOpeningPlan(const std::string& moves);
+    ChessOpening* findOpeningByName(const std::string& part) const;
+    ChessOpening* loadLearnedOpenings(int kind);
+    void saveLearnedOpenings();
+
     // Members, in declaration order.
     std::unordered_map<std::string, ChessOpening*> chosenOpenings;  // not owned
     std::unordered_map<std::string, ChessEnding*> chosenEndings;    // not owned

@@ -53,8 +53,7 @@ void WowChessStrategy::newGame(const std::string& gameName) {
     // lines, and a strategy that has plans keeps them.
     if (gameName == "UCI" && (instanceName == "master" || instanceName == "cloned0") &&
         openings.empty()) {
-        // Hook: the opening plans (English, Indian, Rue Lopez, Stonewall) are appended here
-        // once the plan classes exist. Until then a game starts without a book.
+        registerOpenings();
     }
 
     // 2. Ending plans, created once per strategy and owned by it.

@@ -43,7 +43,7 @@ const std::vector<PipelineStep>& pipeline() {
         auto set = [&table](int number, DecisionStep run) { table[number + 1].run = run; };
         set(-1, runawayPawnWatch);
         set(0, stepOwnKingChecked);
-        // Step 1, followOpening, joins with the opening plans.
+        set(1, followOpening);
         set(2, stepCheck);
         set(3, stepPat);
         set(4, stepPreventMate);

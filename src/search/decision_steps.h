@@ -14,6 +14,7 @@ using DecisionStep = StepOutcome (*)(StepContext& ctx, MoveProposal& working);
 
 StepOutcome runawayPawnWatch(StepContext& ctx, MoveProposal& working);      // step -1
 StepOutcome stepOwnKingChecked(StepContext& ctx, MoveProposal& working);    // step 0
+StepOutcome followOpening(StepContext& ctx, MoveProposal& working);         // step 1
 StepOutcome stepCheck(StepContext& ctx, MoveProposal& working);             // step 2
 StepOutcome stepPat(StepContext& ctx, MoveProposal& working);               // step 3
 StepOutcome stepPreventMate(StepContext& ctx, MoveProposal& working);       // step 4

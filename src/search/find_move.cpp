@@ -19,6 +19,7 @@
 #include "board/notation.h"
 #include "board/strategy.h"
 #include "heuristics/castling.h"
+#include "plans/chess_opening.h"
 #include "search/clone_search.h"
 #include "search/search_globals.h"
 
@@ -226,7 +227,16 @@ std::string WowChessStrategy::findMove(const std::string& gameMoves, const std::
             for (WowChessStrategy* clone : finishedClones) {
                 proposals.push_back(*clone->getResultProposal());
                 if (clone->getInstanceName() == "cloned0") {
-                    chosenOpenings = clone->getChosenOpenings();
+                    // The clone's plans are deleted with the clone: the map keeps this
+                    // strategy's own plan of the same class instead.
+                    chosenOpenings.clear();
+                    for (const auto& [key, plan] : clone->getChosenOpenings()) {
+                        ChessOpening* own =
+                            plan != nullptr ? findOpeningByName(plan->typeName()) : nullptr;
+                        if (own != nullptr) {
+                            chosenOpenings[key] = own;
+                        }
+                    }
                 }
             }
             // 5.5

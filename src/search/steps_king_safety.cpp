@@ -77,10 +77,11 @@ StepOutcome stepOwnKingChecked(StepContext& ctx, MoveProposal& working) {
     }
     if (!ctx.skipNextRecord && working.move.find("true") != std::string::npos) {
         // A mate lost in game mode 0 with the engine not on the first side is where the
-        // self-learning file learns the game's opening. WIRE-UP (self-learning file): when
-        //     !ctx.inLookahead && !strategy.firstSideIsWhite() && ctx.gameMode == 0
-        // call saveLearnedOpenings here. A mate met inside the look-ahead is only a line being
-        // explored and is never learned.
+        // self-learning file learns the game's opening. A mate met inside the look-ahead is
+        // only a line being explored and is never learned.
+        if (!ctx.inLookahead && !strategy.firstSideIsWhite() && ctx.gameMode == 0) {
+            strategy.saveLearnedOpenings();
+        }
         strategy.deciding = false;
     }
     return StepOutcome::ReturnWorking;

@@ -29,8 +29,9 @@ public:
     ~CountingKnight() override { ++destroyedPieces; }
 };
 
-class CountingOpening : public ChessOpening {
+class CountingOpening : public SelfLearning {
 public:
+    CountingOpening() : SelfLearning(nullptr) {}
     ~CountingOpening() override { ++destroyedPlans; }
 };
 class CountingEnding : public SingleKing {
@@ -40,6 +41,7 @@ public:
 };
 class CountingLearning : public SelfLearning {
 public:
+    CountingLearning() : SelfLearning(nullptr) {}
     ~CountingLearning() override { ++destroyedPlans; }
 };
 
@@ -225,7 +227,7 @@ TEST_F(StrategyTest, NewGameStartsABoardAndKeepsThePlans) {
     EXPECT_EQ(strategy.chosenOpenings.count("UCI"), 1u);  // a null entry is not erased
 
     auto* chosen = new CountingOpening();
-    strategy.openings = {chosen};
+    strategy.setOpenings({chosen});
     strategy.chosenOpenings["UCI"] = chosen;
     strategy.newGame("UCI");
     ASSERT_EQ(strategy.boards.size(), 2u);
