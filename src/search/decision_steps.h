@@ -18,6 +18,19 @@ StepOutcome stepCheck(StepContext& ctx, MoveProposal& working);             // s
 StepOutcome stepPat(StepContext& ctx, MoveProposal& working);               // step 3
 StepOutcome stepPreventMate(StepContext& ctx, MoveProposal& working);       // step 4
 StepOutcome stepPerformMateInTwo(StepContext& ctx, MoveProposal& working);  // step 5
+
+// Steps 25 to 33: gifts (steps_gifts.cpp), castling (steps_castling.cpp), development
+// (steps_development.cpp).
+StepOutcome stepGiveGiftToPerformMateOrPromotion(StepContext& ctx, MoveProposal& working);
+StepOutcome stepResetForceCaptureAfterChecking(StepContext& ctx, MoveProposal& working);
+StepOutcome stepCastling(StepContext& ctx, MoveProposal& working);
+StepOutcome stepMultipleManPiecesChecked(StepContext& ctx, MoveProposal& working);
+StepOutcome stepGiveGiftToCatchBigger(StepContext& ctx, MoveProposal& working);
+StepOutcome stepResetBlockingCapture(StepContext& ctx, MoveProposal& working);
+StepOutcome stepForceCaptureExchange(StepContext& ctx, MoveProposal& working);
+StepOutcome stepDefendingOwnKingOrOutBasePosition(StepContext& ctx, MoveProposal& working);
+StepOutcome stepSetIn2PieceAlwaysCaptured(StepContext& ctx, MoveProposal& working);
+
 StepOutcome searchRegisteredEndings(StepContext& ctx, MoveProposal& working);  // step 43
 
 // The final phase by Skill Level (quiet-move fallback, move check, look-ahead); settles
