@@ -88,6 +88,9 @@ TEST(StepMultipleManPiecesChecked, ProposalOfEachPosition) {
         // A fork of two pawns weighs 1.99: proposed at the least weight.
         {"a move toward a fork of two pawns", "4k3/8/1p3p2/8/8/8/8/3Q2K1 w - - 0 1", true, 2,
          "multipleManPiecesChecked", "d1g4", 1.75},
+        // The knight on d6 would take it on b5; d5 leads to the same fork.
+        {"an unsafe square is passed over", "r3k3/8/3n4/8/8/2N5/8/6K1 w - - 0 1", true, 2,
+         "multipleManPiecesChecked", "c3d5", 4.0},
         {"runs at Skill Level 2 only", "r3k3/8/8/8/8/2N5/8/6K1 w - - 0 1", true, 1, "", "", 0.0},
         {"nothing to fork", "7k/8/8/8/8/8/8/3RK3 w - - 0 1", true, 2, "", "", 0.0},
     };
