@@ -49,6 +49,15 @@ const std::vector<PipelineStep>& pipeline() {
         set(4, stepPreventMate);
         set(5, stepPerformMateInTwo);
         // Steps 6 to 42 join with their families.
+        set(25, stepGiveGiftToPerformMateOrPromotion);
+        set(26, stepResetForceCaptureAfterChecking);
+        set(27, stepCastling);
+        set(28, stepMultipleManPiecesChecked);
+        set(29, stepGiveGiftToCatchBigger);
+        set(30, stepResetBlockingCapture);
+        set(31, stepForceCaptureExchange);
+        set(32, stepDefendingOwnKingOrOutBasePosition);
+        set(33, stepSetIn2PieceAlwaysCaptured);
         set(34, stepResetBlockPiece);
         set(35, stepHelpFreeWayToPromotion);
         set(36, stepPreventOppositePiecesProtectionCapture);

@@ -20,6 +20,17 @@ StepOutcome stepPat(StepContext& ctx, MoveProposal& working);               // s
 StepOutcome stepPreventMate(StepContext& ctx, MoveProposal& working);       // step 4
 StepOutcome stepPerformMateInTwo(StepContext& ctx, MoveProposal& working);  // step 5
 
+// Steps 25 to 33: gifts (steps_gifts.cpp), castling (steps_castling.cpp), development
+// (steps_development.cpp).
+StepOutcome stepGiveGiftToPerformMateOrPromotion(StepContext& ctx, MoveProposal& working);
+StepOutcome stepResetForceCaptureAfterChecking(StepContext& ctx, MoveProposal& working);
+StepOutcome stepCastling(StepContext& ctx, MoveProposal& working);
+StepOutcome stepMultipleManPiecesChecked(StepContext& ctx, MoveProposal& working);
+StepOutcome stepGiveGiftToCatchBigger(StepContext& ctx, MoveProposal& working);
+StepOutcome stepResetBlockingCapture(StepContext& ctx, MoveProposal& working);
+StepOutcome stepForceCaptureExchange(StepContext& ctx, MoveProposal& working);
+StepOutcome stepDefendingOwnKingOrOutBasePosition(StepContext& ctx, MoveProposal& working);
+StepOutcome stepSetIn2PieceAlwaysCaptured(StepContext& ctx, MoveProposal& working);
 // Steps 34 to 42, quiet plans of prevention and of long attacks.
 StepOutcome stepResetBlockPiece(StepContext& ctx, MoveProposal& working);
 StepOutcome stepHelpFreeWayToPromotion(StepContext& ctx, MoveProposal& working);

@@ -45,6 +45,11 @@ std::string answerAsUci(const std::string& answer, const std::vector<std::string
     std::string text = answer.substr(0, answer.find(','));
     std::erase(text, '#');
     std::erase(text, '+');
+    // The castling heuristic writes the king's and the rook's moves together ("e1g1h1f1"); the
+    // protocol takes the king's move.
+    if (text.size() == 8 && isUciMoveShape(text.substr(0, 4)) && isUciMoveShape(text.substr(4))) {
+        text.resize(4);
+    }
     std::string move = engineMoveToUci(text, whiteSide, orientation);
     if (move.size() == 4 && !contains(legal, move) && contains(legal, move + "q")) {
         move += "q";

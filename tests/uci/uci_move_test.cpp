@@ -74,6 +74,7 @@ TEST_F(CheckedBestMove, SendsLegalAnswersInProtocolForm) {
     EXPECT_EQ(checkedBestMove("e2e4", legalPlain, true, true, nullptr), "e2e4");
     EXPECT_EQ(checkedBestMove("e4xd5#", legalPlain, true, true, nullptr), "e4d5");
     EXPECT_EQ(checkedBestMove("O-O", legalPlain, true, true, nullptr), "e1g1");
+    EXPECT_EQ(checkedBestMove("e1g1h1f1", legalPlain, true, true, nullptr), "e1g1");
     EXPECT_EQ(checkedBestMove("a7a8", legalPlain, true, true, nullptr), "a7a8q");
     EXPECT_EQ(checkedBestMove("a7xa8#", legalPlain, true, true, nullptr), "a7a8q");
     EXPECT_EQ(logText(), "");
