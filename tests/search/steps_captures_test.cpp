@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "board/chess_piece.h"
 #include "board/strategy.h"
 #include "search/decision_steps.h"
 #include "search/search_globals.h"
@@ -152,9 +153,13 @@ TEST(StepWaitPiecesNextMoveCaptured, MaterialBoundIsFiftyNine) {
     // pawn takes no part in the play around c4.
     for (const int pawnValue : {49, 50}) {
         SearchPosition pos("8/8/8/p7/k1P5/7K/8/8 b - - 0 1", false, 0);
-        pos.strategy->pieceAt(test::sq("a5"))->value = pawnValue;
+        ChessPiece* pawn = pos.strategy->pieceAt(test::sq("a5"));
+        const int normalValue = pawn->value;
+        pawn->value = pawnValue;
         MoveProposal working;
         stepWaitPiecesNextMoveCaptured(*pos.ctx, working);
+        // The board frees only pieces of a plausible value.
+        pawn->value = normalValue;
         EXPECT_EQ(working.move, pawnValue == 49 ? "a4b4" : "") << pawnValue;
     }
 }
