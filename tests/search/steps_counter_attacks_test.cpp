@@ -11,6 +11,7 @@
 #include "search_test_support.h"
 #include "step_table_support.h"
 #include "support/board_snapshot.h"
+#include "support/fen_fixture.h"
 
 namespace com::brenod::quillmarch {
 namespace {
@@ -77,6 +78,15 @@ TEST(StepAttackOppositePieceByCapture, FollowsTheBlockDefenceOfStepSix) {
     stepAttackOppositePieceByCapture(*pos.ctx, working);
     EXPECT_EQ(bestProposal.name, "attackOppositePieceByCapture");
     EXPECT_EQ(bestProposal.move, "b8d7");
+}
+
+TEST(StepAttackOppositePieceByCapture, ThePipelineLetsTheCounterAttackReplaceTheBlock) {
+    auto strategy = strategyFromFen(kCounter, FenBoard::Normal);  // as the front end sets up
+    const MoveProposal chosen =
+        strategy->chooseMove("", "UCI", "", 2, true, false, false, 0, 1, false, 1000);
+    EXPECT_EQ(chosen.name, "attackOppositePieceByCapture");
+    EXPECT_EQ(chosen.move, "b8d7");
+    EXPECT_DOUBLE_EQ(chosen.weight, 9.8);
 }
 
 TEST(StepAttackProtectingPiece, Table) {
