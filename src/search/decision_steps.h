@@ -14,22 +14,24 @@ namespace com::brenod::quillmarch {
 // yet is simply absent from the pipeline table in choose_move.cpp.
 using DecisionStep = StepOutcome (*)(StepContext& ctx, MoveProposal& working);
 
-StepOutcome runawayPawnWatch(StepContext& ctx, MoveProposal& working);                  // step -1
-StepOutcome stepOwnKingChecked(StepContext& ctx, MoveProposal& working);                // step 0
-StepOutcome stepCheck(StepContext& ctx, MoveProposal& working);                         // step 2
-StepOutcome stepPat(StepContext& ctx, MoveProposal& working);                           // step 3
-StepOutcome stepPreventMate(StepContext& ctx, MoveProposal& working);                   // step 4
-StepOutcome stepPerformMateInTwo(StepContext& ctx, MoveProposal& working);              // step 5
-StepOutcome stepCaptureOrDefendPieces(StepContext& ctx, MoveProposal& working);         // step 6
-StepOutcome stepResetPat(StepContext& ctx, MoveProposal& working);                      // step 7
-StepOutcome stepAttackPieceAndSetMultiple(StepContext& ctx, MoveProposal& working);     // step 8
-StepOutcome stepWaitPiecesNextMoveCaptured(StepContext& ctx, MoveProposal& working);    // step 9
-StepOutcome stepPerformPushMove(StepContext& ctx, MoveProposal& working);               // step 10
-StepOutcome stepPromotionPattern(StepContext& ctx, MoveProposal& working);              // step 11
-StepOutcome stepAttackOppositePieceByCapture(StepContext& ctx, MoveProposal& working);  // step 12
-StepOutcome stepAttackProtectingPiece(StepContext& ctx, MoveProposal& working);         // step 13
-StepOutcome stepOppositePiecesProtectionCapture(StepContext& ctx,
-                                                MoveProposal& working);        // step 14
+StepOutcome runawayPawnWatch(StepContext& ctx, MoveProposal& working);      // step -1
+StepOutcome stepOwnKingChecked(StepContext& ctx, MoveProposal& working);    // step 0
+StepOutcome stepCheck(StepContext& ctx, MoveProposal& working);             // step 2
+StepOutcome stepPat(StepContext& ctx, MoveProposal& working);               // step 3
+StepOutcome stepPreventMate(StepContext& ctx, MoveProposal& working);       // step 4
+StepOutcome stepPerformMateInTwo(StepContext& ctx, MoveProposal& working);  // step 5
+
+// Steps 6 to 14: captures, double attack, pushes, promotion and counter-attacks.
+StepOutcome stepCaptureOrDefendPieces(StepContext& ctx, MoveProposal& working);
+StepOutcome stepResetPat(StepContext& ctx, MoveProposal& working);
+StepOutcome stepAttackPieceAndSetMultiple(StepContext& ctx, MoveProposal& working);
+StepOutcome stepWaitPiecesNextMoveCaptured(StepContext& ctx, MoveProposal& working);
+StepOutcome stepPerformPushMove(StepContext& ctx, MoveProposal& working);
+StepOutcome stepPromotionPattern(StepContext& ctx, MoveProposal& working);
+StepOutcome stepAttackOppositePieceByCapture(StepContext& ctx, MoveProposal& working);
+StepOutcome stepAttackProtectingPiece(StepContext& ctx, MoveProposal& working);
+StepOutcome stepOppositePiecesProtectionCapture(StepContext& ctx, MoveProposal& working);
+
 StepOutcome searchRegisteredEndings(StepContext& ctx, MoveProposal& working);  // step 43
 
 // One entry of the pipeline: the step's number and its function. A step that is not written
