@@ -25,16 +25,11 @@ constexpr double kFarPlyDecay = 0.65;
 constexpr double kFirstPlyWeight = 1.0;
 constexpr double kLaterPlyWeight = 0.4;
 
-// One entry of the pipeline: the step's number and its function. A step that is not written
-// yet has no function and is passed over; adding one means writing the function in its
-// family's file and naming it here.
-struct PipelineStep {
-    int number = 0;
-    DecisionStep run = nullptr;
-};
+}  // namespace
 
-// The steps in priority order, -1 to 43.
-const std::vector<PipelineStep>& pipeline() {
+// The steps in priority order, -1 to 43. Adding a step means writing the function in its
+// family's file and naming it here.
+const std::vector<PipelineStep>& pipelineSteps() {
     static const std::vector<PipelineStep> steps = [] {
         std::vector<PipelineStep> table;
         for (int number = -1; number <= 43; ++number) {
@@ -48,7 +43,16 @@ const std::vector<PipelineStep>& pipeline() {
         set(3, stepPat);
         set(4, stepPreventMate);
         set(5, stepPerformMateInTwo);
-        // Steps 6 to 42 join with their families.
+        set(6, stepCaptureOrDefendPieces);
+        set(7, stepResetPat);
+        set(8, stepAttackPieceAndSetMultiple);
+        set(9, stepWaitPiecesNextMoveCaptured);
+        set(10, stepPerformPushMove);
+        set(11, stepPromotionPattern);
+        set(12, stepAttackOppositePieceByCapture);
+        set(13, stepAttackProtectingPiece);
+        set(14, stepOppositePiecesProtectionCapture);
+        // Steps 15 to 24 join with their family.
         set(25, stepGiveGiftToPerformMateOrPromotion);
         set(26, stepResetForceCaptureAfterChecking);
         set(27, stepCastling);
@@ -72,8 +76,6 @@ const std::vector<PipelineStep>& pipeline() {
     }();
     return steps;
 }
-
-}  // namespace
 
 void keepIfHeavier(const MoveProposal& proposal) {
     if (proposal.weight > bestProposal.weight) {
@@ -172,7 +174,7 @@ MoveProposal WowChessStrategy::chooseMove(const std::string& gameMoves, const st
     }
     searchContext.movesText = previousMove;
 
-    for (const PipelineStep& step : pipeline()) {
+    for (const PipelineStep& step : pipelineSteps()) {
         if (step.run != nullptr &&
             isStepAllowed(step.number, workerIndexArg, inLookahead, skillLevel)) {
             working = MoveProposal();

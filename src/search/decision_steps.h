@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "board/move_proposal.h"
 #include "search/step_context.h"
 
@@ -20,6 +22,16 @@ StepOutcome stepPat(StepContext& ctx, MoveProposal& working);               // s
 StepOutcome stepPreventMate(StepContext& ctx, MoveProposal& working);       // step 4
 StepOutcome stepPerformMateInTwo(StepContext& ctx, MoveProposal& working);  // step 5
 
+// Steps 6 to 14: captures, double attack, pushes, promotion and counter-attacks.
+StepOutcome stepCaptureOrDefendPieces(StepContext& ctx, MoveProposal& working);
+StepOutcome stepResetPat(StepContext& ctx, MoveProposal& working);
+StepOutcome stepAttackPieceAndSetMultiple(StepContext& ctx, MoveProposal& working);
+StepOutcome stepWaitPiecesNextMoveCaptured(StepContext& ctx, MoveProposal& working);
+StepOutcome stepPerformPushMove(StepContext& ctx, MoveProposal& working);
+StepOutcome stepPromotionPattern(StepContext& ctx, MoveProposal& working);
+StepOutcome stepAttackOppositePieceByCapture(StepContext& ctx, MoveProposal& working);
+StepOutcome stepAttackProtectingPiece(StepContext& ctx, MoveProposal& working);
+StepOutcome stepOppositePiecesProtectionCapture(StepContext& ctx, MoveProposal& working);
 // Steps 25 to 33: gifts (steps_gifts.cpp), castling (steps_castling.cpp), development
 // (steps_development.cpp).
 StepOutcome stepGiveGiftToPerformMateOrPromotion(StepContext& ctx, MoveProposal& working);
@@ -43,6 +55,16 @@ StepOutcome stepLongTermMate(StepContext& ctx, MoveProposal& working);
 StepOutcome stepOppositeKing2PiecesOneLineMove(StepContext& ctx, MoveProposal& working);
 
 StepOutcome searchRegisteredEndings(StepContext& ctx, MoveProposal& working);  // step 43
+
+// One entry of the pipeline: the step's number and its function. A step that is not written
+// yet has no function and is passed over.
+struct PipelineStep {
+    int number = 0;
+    DecisionStep run = nullptr;
+};
+
+// The pipeline's steps in priority order, -1 to 43, read-only; chooseMove walks this table.
+const std::vector<PipelineStep>& pipelineSteps();
 
 // The final phase by Skill Level (quiet-move fallback, move check, look-ahead); settles
 // bestProposal, which chooseMove then returns.

@@ -1,0 +1,196 @@
+// Decision steps 6 to 9: capture or defend, releasing an opponent without a legal move, the
+// double attack and the waiting move that keeps a capture in hand.
+
+#include <string>
+
+#include "board/chess_king.h"
+#include "board/chess_piece.h"
+#include "board/notation.h"
+#include "board/strategy.h"
+#include "board/trial_move_guard.h"
+#include "heuristics/capture_analysis.h"
+#include "heuristics/capture_line_weighing.h"
+#include "heuristics/capture_or_defend.h"
+#include "heuristics/double_attack.h"
+#include "heuristics/move_analyses.h"
+#include "heuristics/piece_lists.h"
+#include "search/decision_steps.h"
+#include "search/search_globals.h"
+#include "search/step_support.h"
+
+namespace com::brenod::quillmarch {
+
+namespace {
+
+constexpr double kResetPatWeight = 5.0;
+constexpr double kResetPatLookaheadWeight = 0.1;
+// Own material (king included, as 10) up to which the waiting move is searched.
+constexpr int kWaitingMaterialBound = 59;
+
+// The side's profitable captures (findCapturablePieces with the sound-trade rule, without the
+// king tests), as the waiting-move step asks them.
+PieceList waitingCaptures(StepContext& ctx, const PieceList& victims, const PieceList& side,
+                          const PieceList& attackers) {
+    return findCapturablePieces(ctx.strategy, victims, side, attackers, false, true, false,
+                                ctx.gameName, false, -1);
+}
+
+}  // namespace
+
+// Step 6. captureOrDefendPieces
+// A capture worth making, or the defence of the own piece the opponent wins most by.
+StepOutcome stepCaptureOrDefendPieces(StepContext& ctx, MoveProposal& working) {
+    if (!ctx.strategy.deciding || !bothKingsPresent(ctx)) {
+        return StepOutcome::Continue;
+    }
+    working =
+        *captureOrDefendPieces(ctx.strategy, ctx.ownPieces, ctx.ownPiecesAscending, ctx.enemyPieces,
+                               ctx.enemyPiecesAscending, ctx.gameName, ctx.side, ctx.skillLevel,
+                               ctx.noteText, ctx.inLookahead, false, ctx.ply);
+    dropMoveLeavingKingAttacked(ctx, working);
+    applyStepEpilogue(ctx, working);
+    return StepOutcome::Continue;
+}
+
+// Step 7. resetPat
+// The opponent has no legal move: give it one back with a quiet move that loses nothing.
+StepOutcome stepResetPat(StepContext& ctx, MoveProposal& working) {
+    WowChessStrategy& strategy = ctx.strategy;
+    if (!strategy.deciding || !bothKingsPresent(ctx) ||
+        !hasNoLegalMove(ctx.enemyPieces, ctx.ownPieces)) {
+        return StepOutcome::Continue;
+    }
+    thread_local MoveProposal record("resetPat");
+    resetProposal(record);
+    const double weight = ctx.inLookahead ? kResetPatLookaheadWeight : kResetPatWeight;
+    ChessPiece* king = firstKingOf(ctx.ownPieces);
+    for (ChessPiece* piece : ctx.ownPieces) {
+        if (!onBoard(piece)) {
+            continue;
+        }
+        const int from = piece->square;
+        for (const int target : piece->freeTargets()) {
+            if (target < 0) {
+                continue;
+            }
+            TrialMoveGuard trial;
+            trial.move(piece, target);
+            if (anyReaches(ctx.enemyPieces, king->square) ||
+                hasNoLegalMove(ctx.enemyPieces, ctx.ownPieces)) {
+                continue;
+            }
+            const PieceList enemyCaptures = findCapturablePieces(
+                strategy, ctx.ownPiecesAscending, ctx.enemyPieces, ctx.enemyPiecesAscending, false,
+                false, true, ctx.gameName, false, -1);
+            if (enemyCaptures.front() != nullptr) {
+                continue;
+            }
+            trial.restore();
+            // Every release found is written to the game record; the proposal keeps the last.
+            record.move = strategy.recordMove(squareToText(from) + squareToText(target),
+                                              ctx.gameName, "", true, false);
+            record.weight = weight;
+            break;
+        }
+    }
+    working = record;
+    applyStepEpilogue(ctx, working);
+    return StepOutcome::Continue;
+}
+
+// Step 8. attackPieceAndSetMultiple
+// A double attack; it also runs after a capture of step 6 and replaces it when heavier.
+StepOutcome stepAttackPieceAndSetMultiple(StepContext& ctx, MoveProposal& working) {
+    if (ctx.skillLevel < 2 || !bothKingsPresent(ctx)) {
+        return StepOutcome::Continue;
+    }
+    if (!ctx.strategy.deciding && bestProposal.name != "captureOrDefendPieces") {
+        return StepOutcome::Continue;
+    }
+    working = *attackPieceAndSetMultiple(ctx.strategy, ctx.ownPieces, ctx.ownPiecesAscending,
+                                         ctx.enemyPieces, ctx.enemyPiecesAscending, ctx.gameName,
+                                         ctx.side, true, ctx.inLookahead, nullptr, false);
+    dropMoveLeavingKingAttacked(ctx, working);
+    applyStepEpilogue(ctx, working);
+    return StepOutcome::Continue;
+}
+
+// Step 9. waitPiecesNextMoveCaptured
+// A quiet move after which every quiet reply still leaves the side to move a profitable
+// capture and the opponent none.
+StepOutcome stepWaitPiecesNextMoveCaptured(StepContext& ctx, MoveProposal& working) {
+    WowChessStrategy& strategy = ctx.strategy;
+    if (valueSum(ctx.ownPieces) > kWaitingMaterialBound || !strategy.deciding ||
+        !bothKingsPresent(ctx)) {
+        return StepOutcome::Continue;
+    }
+    thread_local MoveProposal record("setPiecesNextMoveCaptured");
+    resetProposal(record);
+    ChessPiece* king = firstKingOf(ctx.ownPieces);
+    if (waitingCaptures(ctx, ctx.enemyPiecesAscending, ctx.ownPieces, ctx.ownPiecesAscending)
+            .front() != nullptr) {
+        working = record;
+        return StepOutcome::Continue;
+    }
+    bool found = false;
+    for (ChessPiece* piece : ctx.ownPieces) {
+        if (found || !onBoard(piece)) {
+            continue;
+        }
+        const int from = piece->square;
+        for (const int target : piece->freeTargets()) {
+            if (target < 0) {
+                continue;
+            }
+            TrialMoveGuard trial;
+            trial.move(piece, target);
+            if (anyReaches(ctx.enemyPieces, king->square)) {
+                continue;
+            }
+            bool failed = false;
+            bool anyReply = false;
+            // The weight is the gain of the last reply's first victim as its field stands once
+            // every reply has been analysed.
+            ChessPiece* lastVictim = nullptr;
+            for (ChessPiece* enemy : ctx.enemyPieces) {
+                if (failed || !onBoard(enemy)) {
+                    continue;
+                }
+                for (const int reply : enemy->freeTargets()) {
+                    if (reply < 0) {
+                        continue;
+                    }
+                    anyReply = true;
+                    TrialMoveGuard replyTrial;
+                    replyTrial.move(enemy, reply);
+                    if (anyReaches(ctx.enemyPieces, king->square)) {
+                        failed = true;
+                        break;
+                    }
+                    const PieceList mine = waitingCaptures(ctx, ctx.enemyPiecesAscending,
+                                                           ctx.ownPieces, ctx.ownPiecesAscending);
+                    lastVictim = mine.front();
+                    if (lastVictim == nullptr ||
+                        waitingCaptures(ctx, ctx.ownPiecesAscending, ctx.enemyPieces,
+                                        ctx.enemyPiecesAscending)
+                                .front() != nullptr) {
+                        failed = true;
+                        break;
+                    }
+                }
+            }
+            if (failed || !anyReply || lastVictim == nullptr) {
+                continue;
+            }
+            record.move = squareToText(from) + squareToText(target);
+            record.weight = static_cast<double>(lastVictim->exchangeGain);
+            found = true;
+            break;
+        }
+    }
+    working = record;
+    applyStepEpilogue(ctx, working);
+    return StepOutcome::Continue;
+}
+
+}  // namespace com::brenod::quillmarch
