@@ -49,6 +49,16 @@ const std::vector<PipelineStep>& pipeline() {
         set(4, stepPreventMate);
         set(5, stepPerformMateInTwo);
         // Steps 6 to 42 join with their families.
+        set(15, stepMultipleManPiecesCheckedExtended);
+        set(16, stepCheckKingToCaptureLater);
+        set(17, stepSetPieceAlwaysCaptured);
+        set(18, stepAttackKingAndMultipleCapture);
+        set(19, stepCapturePieceUnconditionally);
+        set(20, stepAttackingPawns);
+        set(21, stepPreventFreeWayToPromotion);
+        set(22, stepForceCaptureAfterChecking);
+        set(23, stepCapturePieceBlockingCheck);
+        set(24, stepMultipleWowPiecesChecked);
         set(43, searchRegisteredEndings);
         return table;
     }();

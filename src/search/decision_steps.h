@@ -18,6 +18,19 @@ StepOutcome stepCheck(StepContext& ctx, MoveProposal& working);             // s
 StepOutcome stepPat(StepContext& ctx, MoveProposal& working);               // step 3
 StepOutcome stepPreventMate(StepContext& ctx, MoveProposal& working);       // step 4
 StepOutcome stepPerformMateInTwo(StepContext& ctx, MoveProposal& working);  // step 5
+
+// Steps 15 to 24.
+StepOutcome stepMultipleManPiecesCheckedExtended(StepContext& ctx, MoveProposal& working);
+StepOutcome stepCheckKingToCaptureLater(StepContext& ctx, MoveProposal& working);
+StepOutcome stepSetPieceAlwaysCaptured(StepContext& ctx, MoveProposal& working);
+StepOutcome stepAttackKingAndMultipleCapture(StepContext& ctx, MoveProposal& working);
+StepOutcome stepCapturePieceUnconditionally(StepContext& ctx, MoveProposal& working);
+StepOutcome stepAttackingPawns(StepContext& ctx, MoveProposal& working);
+StepOutcome stepPreventFreeWayToPromotion(StepContext& ctx, MoveProposal& working);
+StepOutcome stepForceCaptureAfterChecking(StepContext& ctx, MoveProposal& working);
+StepOutcome stepCapturePieceBlockingCheck(StepContext& ctx, MoveProposal& working);
+StepOutcome stepMultipleWowPiecesChecked(StepContext& ctx, MoveProposal& working);
+
 StepOutcome searchRegisteredEndings(StepContext& ctx, MoveProposal& working);  // step 43
 
 // The final phase by Skill Level (quiet-move fallback, move check, look-ahead); settles
