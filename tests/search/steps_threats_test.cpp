@@ -88,5 +88,25 @@ TEST(StepCheckKingToCaptureLater, ProposalOfEachPosition) {
     }
 }
 
+TEST(ThreatStepsWithoutKing, FindNothing) {
+    // Without the own king, and with every list empty, no step of the family proposes a move.
+    for (const DecisionStep step :
+         {stepMultipleManPiecesCheckedExtended, stepCheckKingToCaptureLater}) {
+        SearchPosition noKing("qr5k/pp6/8/3N4/8/8/8/8 w - - 0 1", true, 2);
+        MoveProposal working;
+        step(*noKing.ctx, working);
+        EXPECT_FALSE(working.hasMove()) << working.name;
+
+        SearchPosition empty("qr5k/pp6/8/3N4/8/8/8/8 w - - 0 1", true, 2);
+        empty.strategy->ownPieces.clear();
+        empty.strategy->ownPiecesAscending.clear();
+        empty.strategy->enemyPieces.clear();
+        empty.strategy->enemyPiecesAscending.clear();
+        working = MoveProposal();
+        step(*empty.ctx, working);
+        EXPECT_FALSE(working.hasMove()) << working.name;
+    }
+}
+
 }  // namespace
 }  // namespace com::brenod::quillmarch
