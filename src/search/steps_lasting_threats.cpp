@@ -13,7 +13,6 @@
 #include "heuristics/capture_line_weighing.h"
 #include "heuristics/check_and_mate.h"
 #include "heuristics/exchange.h"
-#include "heuristics/mate_search_support.h"
 #include "heuristics/piece_always_captured.h"
 #include "heuristics/repetition.h"
 #include "search/decision_steps.h"
@@ -122,6 +121,8 @@ StepOutcome stepSetPieceAlwaysCaptured(StepContext& ctx, MoveProposal& working) 
     if (!strategy.deciding || ctx.skillLevel < 1) {
         return StepOutcome::Continue;
     }
+    // The heuristic is asked with its first-pass flag, with which it proposes nothing once its
+    // plain search has found a trap; the step hands on what it returns.
     working = *setPieceAlwaysCaptured(
         strategy, ctx.ownPieces, ctx.ownPiecesAscending, ctx.enemyPieces, ctx.enemyPiecesAscending,
         ctx.gameName, ctx.side, nullptr, SquareList(), nullptr, ctx.inLookahead, true);

@@ -19,7 +19,6 @@
 #include "heuristics/mate_search_support.h"
 #include "heuristics/repetition.h"
 #include "search/decision_steps.h"
-#include "search/search_globals.h"
 
 namespace com::brenod::quillmarch {
 
@@ -156,6 +155,9 @@ bool secondCheckWins(StepContext& ctx, ChessPiece* piece, ChessPiece* ownKing,
         if (!hasVictim(caps)) {
             continue;
         }
+        // The second check makes the checked king itself the capture worth most, and a king
+        // is never counted as the win: the follow-up passes only when another piece tops the
+        // list. Kept as the step has always judged it.
         const ChessPiece* victim = caps.front();
         if (victim->exchangeGain <= 0 || victim->square == enemyKing->square) {
             continue;
