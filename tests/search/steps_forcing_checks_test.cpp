@@ -87,6 +87,9 @@ TEST(StepCapturePieceBlockingCheck, ProposalOfEachPosition) {
 TEST(StepMultipleWowPiecesChecked, ProposalOfEachPosition) {
     const std::vector<StepCase> cases = {
         {"no double attack", "7k/8/8/8/8/2N5/8/6K1 b - - 0 1", 2, false, "", "", 0.0},
+        // Nd4 would fork the two pawns (weight 1.99): c5 leaves it nothing to fork.
+        {"a light double attack", "7k/8/2p1p3/8/8/5N2/8/6K1 b - - 0 1", 1, false,
+         "multipleWowPiecesChecked", "c6c5", 1.89},
         {"at Skill Level 0", "r3k3/8/8/1N6/8/8/8/6K1 b - - 0 1", 0, false, "", "", 0.0},
         {"never at Skill Level 3", "r3k3/8/8/1N6/8/8/8/6K1 b - - 0 1", 3, true, "", "", 0.0},
     };
