@@ -52,7 +52,16 @@ const std::vector<PipelineStep>& pipelineSteps() {
         set(12, stepAttackOppositePieceByCapture);
         set(13, stepAttackProtectingPiece);
         set(14, stepOppositePiecesProtectionCapture);
-        // Steps 15 to 24 join with their family.
+        set(15, stepMultipleManPiecesCheckedExtended);
+        set(16, stepCheckKingToCaptureLater);
+        set(17, stepSetPieceAlwaysCaptured);
+        set(18, stepAttackKingAndMultipleCapture);
+        set(19, stepCapturePieceUnconditionally);
+        set(20, stepAttackingPawns);
+        set(21, stepPreventFreeWayToPromotion);
+        set(22, stepForceCaptureAfterChecking);
+        set(23, stepCapturePieceBlockingCheck);
+        set(24, stepMultipleWowPiecesChecked);
         set(25, stepGiveGiftToPerformMateOrPromotion);
         set(26, stepResetForceCaptureAfterChecking);
         set(27, stepCastling);

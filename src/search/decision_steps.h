@@ -32,6 +32,17 @@ StepOutcome stepPromotionPattern(StepContext& ctx, MoveProposal& working);
 StepOutcome stepAttackOppositePieceByCapture(StepContext& ctx, MoveProposal& working);
 StepOutcome stepAttackProtectingPiece(StepContext& ctx, MoveProposal& working);
 StepOutcome stepOppositePiecesProtectionCapture(StepContext& ctx, MoveProposal& working);
+// Steps 15 to 24: threats, lasting threats, pawn ways and forcing checks.
+StepOutcome stepMultipleManPiecesCheckedExtended(StepContext& ctx, MoveProposal& working);
+StepOutcome stepCheckKingToCaptureLater(StepContext& ctx, MoveProposal& working);
+StepOutcome stepSetPieceAlwaysCaptured(StepContext& ctx, MoveProposal& working);
+StepOutcome stepAttackKingAndMultipleCapture(StepContext& ctx, MoveProposal& working);
+StepOutcome stepCapturePieceUnconditionally(StepContext& ctx, MoveProposal& working);
+StepOutcome stepAttackingPawns(StepContext& ctx, MoveProposal& working);
+StepOutcome stepPreventFreeWayToPromotion(StepContext& ctx, MoveProposal& working);
+StepOutcome stepForceCaptureAfterChecking(StepContext& ctx, MoveProposal& working);
+StepOutcome stepCapturePieceBlockingCheck(StepContext& ctx, MoveProposal& working);
+StepOutcome stepMultipleWowPiecesChecked(StepContext& ctx, MoveProposal& working);
 // Steps 25 to 33: gifts (steps_gifts.cpp), castling (steps_castling.cpp), development
 // (steps_development.cpp).
 StepOutcome stepGiveGiftToPerformMateOrPromotion(StepContext& ctx, MoveProposal& working);
