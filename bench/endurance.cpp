@@ -7,6 +7,8 @@
 //     quillmarch_endurance             300 + 20 searches
 //     quillmarch_endurance 600 40      more of both
 
+#include <malloc.h>
+
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -23,6 +25,10 @@ constexpr int kMaxThinkingTimeMs = 1000;
 constexpr std::size_t kMeasureAfter = 50;
 constexpr double kAllowedGrowth = 0.10;
 
+// The bytes the allocator holds for live allocations: unlike the resident memory it does not
+// count freed pages the allocator keeps, so it tells a leak from fragmentation.
+std::int64_t liveHeapKb() { return static_cast<std::int64_t>(mallinfo2().uordblks / 1024); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -34,6 +40,7 @@ int main(int argc, char** argv) {
     bench::InProcessEngine engine;
     engine.send("setoption name Max thinking time value " + std::to_string(kMaxThinkingTimeMs));
     std::int64_t residentAfterFirst = 0;
+    std::int64_t heapAfterFirst = 0;
     std::size_t top = 0;
     std::size_t low = 0;
     std::size_t noMove = 0;
@@ -58,6 +65,7 @@ int main(int argc, char** argv) {
         }
         if (search + 1 == kMeasureAfter) {
             residentAfterFirst = bench::residentMemoryKb();
+            heapAfterFirst = liveHeapKb();
         }
     }
     const std::int64_t residentAtEnd = bench::residentMemoryKb();
@@ -71,6 +79,8 @@ int main(int argc, char** argv) {
               << "resident memory after search " << kMeasureAfter << ": " << residentAfterFirst
               << " KB, after search " << total << ": " << residentAtEnd << " KB, growth "
               << growth * 100.0 << " %\n"
+              << "live heap after search " << kMeasureAfter << ": " << heapAfterFirst
+              << " KB, after search " << total << ": " << liveHeapKb() << " KB\n"
               << "peak memory " << bench::peakMemoryKb() << " KB" << std::endl;
     return growth > kAllowedGrowth ? 1 : 0;
 }

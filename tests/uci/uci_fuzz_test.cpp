@@ -639,7 +639,10 @@ std::string around(const std::vector<std::string>& lines, std::size_t i) {
 }
 
 TEST(UciFuzz, SeededMixOfGoodAndMalformedLines) {
-    FuzzScript script(kSeed);
+    // QUILLMARCH_FUZZ_SEED replaces the seed, to explore other streams by hand.
+    const char* seedText = std::getenv("QUILLMARCH_FUZZ_SEED");
+    FuzzScript script(seedText != nullptr ? static_cast<unsigned>(std::strtoul(seedText, nullptr, 10))
+                                          : kSeed);
     script.start();
     script.build();
     ASSERT_GE(script.lines.size(), 2000u);
