@@ -108,8 +108,8 @@ int main(int argc, char** argv) {
             noMove += move.empty() || move == "0000" ? 1 : 0;
         }
         std::cout << "Skill Level " << level << ": " << times.size() << " positions, median "
-                  << bench::median(times) << " ms, max " << bench::maximum(times)
-                  << " ms, no move " << noMove;
+                  << bench::median(times) << " ms, max " << bench::maximum(times) << " ms, no move "
+                  << noMove;
         if (refused > 0) {
             std::cout << ", refused " << refused;
         }

@@ -29,13 +29,13 @@ std::int64_t statusFieldKb(const std::string& name) {
 
 // Sends standard output nowhere while it lives (the search writes its status line there).
 class QuietStandardOutput {
-public:
+  public:
     QuietStandardOutput() : saved_(std::cout.rdbuf(sink_.rdbuf())) {}
     QuietStandardOutput(const QuietStandardOutput&) = delete;
     QuietStandardOutput& operator=(const QuietStandardOutput&) = delete;
     ~QuietStandardOutput() { std::cout.rdbuf(saved_); }
 
-private:
+  private:
     std::ostringstream sink_;
     std::streambuf* saved_ = nullptr;
 };
@@ -67,9 +67,8 @@ std::vector<std::string> InProcessEngine::send(const std::string& line) {
 std::string InProcessEngine::go(double& elapsedMs) {
     const auto start = std::chrono::steady_clock::now();
     const std::vector<std::string> replies = send("go");
-    elapsedMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                          start)
-                    .count();
+    elapsedMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     for (const std::string& reply : replies) {
         if (reply.rfind("bestmove ", 0) == 0) {
             return reply.substr(9);

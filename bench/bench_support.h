@@ -13,7 +13,7 @@ namespace com::brenod::quillmarch::bench {
 // runs for a GUI (position replay, search thread, workers, the check of the answer). The
 // replies are collected; the search's status lines on standard output are dropped.
 class InProcessEngine {
-public:
+  public:
     InProcessEngine();
 
     // Handles one line; returns the reply lines.
@@ -23,7 +23,7 @@ public:
     // gets the time from the line to the answer.
     std::string go(double& elapsedMs);
 
-private:
+  private:
     UCIServer server_;
 };
 

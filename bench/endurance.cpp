@@ -74,8 +74,7 @@ int main(int argc, char** argv) {
             ? static_cast<double>(residentAtEnd - residentAfterFirst) / residentAfterFirst
             : 0.0;
     std::cout << "searches: " << low << " at Skill Levels 0 to 2, " << top
-              << " at Skill Level 3 (slowest " << slowestTopMs << " ms), no move " << noMove
-              << "\n"
+              << " at Skill Level 3 (slowest " << slowestTopMs << " ms), no move " << noMove << "\n"
               << "resident memory after search " << kMeasureAfter << ": " << residentAfterFirst
               << " KB, after search " << total << ": " << residentAtEnd << " KB, growth "
               << growth * 100.0 << " %\n"

@@ -19,6 +19,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/strategy.h"
@@ -33,9 +34,9 @@ namespace {
 constexpr unsigned kSeed = 20261212;
 constexpr std::size_t kScriptLines = 2400;
 constexpr std::size_t kLongLineLength = 100000;
-constexpr std::size_t kSyncEvery = 24;        // lines between two waits for the engine
-constexpr std::size_t kSkill3Every = 400;     // lines between two searches at Skill Level 3
-constexpr int kReplyTimeoutMs = 180000;       // generous: sanitizer builds run slowly
+constexpr std::size_t kSyncEvery = 24;     // lines between two waits for the engine
+constexpr std::size_t kSkill3Every = 400;  // lines between two searches at Skill Level 3
+constexpr int kReplyTimeoutMs = 180000;    // generous: sanitizer builds run slowly
 constexpr int kSkill3ThinkingMs = 1000;
 
 // Legal set-ups, from openings to endings, with castling, en passant, promotion, check, mate and
@@ -63,8 +64,18 @@ const char* const kLegalFens[] = {
 
 // What the command loop does with a line: the first keyword test that matches, after the one
 // CR that ends a line is dropped.
-enum class Handler { Uci, SetOption, IsReady, UciNewGame, Position, Go, Translate, Help, Quit,
-                     Echo };
+enum class Handler {
+    Uci,
+    SetOption,
+    IsReady,
+    UciNewGame,
+    Position,
+    Go,
+    Translate,
+    Help,
+    Quit,
+    Echo
+};
 
 Handler handlerOf(std::string line) {
     if (!line.empty() && line.back() == '\r') {
@@ -109,35 +120,57 @@ struct ExpectedAnswer {
 
 const char* kindName(ExpectedAnswer::Kind kind) {
     switch (kind) {
-        case ExpectedAnswer::ReadyOk: return "readyok";
-        case ExpectedAnswer::UciOk: return "uciok";
-        default: return "bestmove";
+        case ExpectedAnswer::ReadyOk:
+            return "readyok";
+        case ExpectedAnswer::UciOk:
+            return "uciok";
+        default:
+            return "bestmove";
     }
 }
 
 // Builds the seeded script and follows the position and the answers it asks for.
 class FuzzScript {
-public:
+  public:
     explicit FuzzScript(unsigned seed) : random_(seed) {}
+
+    // The script opens with the levels it searches at.
+    void start() {
+        add("uci");
+        setSkill(0);
+        add("setoption name Max thinking time value " + std::to_string(kSkill3ThinkingMs));
+        add("isready");
+    }
 
     void build() {
         while (lines.size() < kScriptLines) {
             if (lines.size() / kSkill3Every >= skill3Searches_ + 1) {
                 addSkill3Search();
             }
-            const int pick = below(100);
-            if (pick < 14) addLegalPosition();
-            else if (pick < 24) addMalformedPosition();
-            else if (pick < 37) addGo();
-            else if (pick < 46) addIsReady();
-            else if (pick < 55) addMalformedOption();
-            else if (pick < 60) addStopOrPonderhit();
-            else if (pick < 65) addTranslate();
-            else if (pick < 70) addHelp();
-            else if (pick < 76) addEmptyOrControlLine();
-            else if (pick < 78) addLongLine();
-            else if (pick < 86) addOtherCommand();
-            else addGarbage();
+            // Each kind of line takes its share of the script, in percent.
+            using Generator = void (FuzzScript::*)();
+            static constexpr std::pair<int, Generator> kShares[] = {
+                {14, &FuzzScript::addLegalPosition},
+                {10, &FuzzScript::addMalformedPosition},
+                {13, &FuzzScript::addGo},
+                {9, &FuzzScript::addIsReady},
+                {9, &FuzzScript::addMalformedOption},
+                {5, &FuzzScript::addStopOrPonderhit},
+                {5, &FuzzScript::addTranslate},
+                {5, &FuzzScript::addHelp},
+                {6, &FuzzScript::addEmptyOrControlLine},
+                {2, &FuzzScript::addLongLine},
+                {8, &FuzzScript::addOtherCommand},
+                {14, &FuzzScript::addGarbage},
+            };
+            int pick = below(100);
+            for (const auto& [share, generate] : kShares) {
+                if (pick < share) {
+                    (this->*generate)();
+                    break;
+                }
+                pick -= share;
+            }
         }
         for (int level = 0; level < 3; ++level) {
             if (!searchedAt_[level]) {
@@ -152,7 +185,7 @@ public:
     std::vector<ExpectedAnswer> expected;
     std::vector<std::string> buildFaults;  // moves the replay took that it should have refused
 
-private:
+  private:
     int below(int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(random_); }
     bool chance(int percent) { return below(100) < percent; }
     std::string pickOf(const std::vector<std::string>& items) {
@@ -196,7 +229,8 @@ private:
         }
     }
 
-    // A line that can only be a position line or a harmless one (long garbage).
+    // A random line may go through add: it neither ends the engine, nor sets up a position,
+    // nor changes an option (the script keeps the searches at the levels it chose).
     bool isSafeForAdd(const std::string& line) const {
         const Handler handler = handlerOf(line);
         return handler != Handler::Quit && handler != Handler::Position &&
@@ -246,9 +280,8 @@ private:
     HeldPosition legalPosition() {
         HeldPosition position;
         if (chance(40)) {
-            const bench::RealGame& game =
-                bench::realGames()[static_cast<std::size_t>(below(
-                    static_cast<int>(bench::realGames().size())))];
+            const bench::RealGame& game = bench::realGames()[static_cast<std::size_t>(
+                below(static_cast<int>(bench::realGames().size())))];
             const int length = below(static_cast<int>(game.moves.size()) + 1);
             position.moves.assign(game.moves.begin(), game.moves.begin() + length);
             return position;
@@ -270,9 +303,19 @@ private:
     // A move text the position cannot play: unreadable, from an empty square, or illegal for
     // the piece on its square.
     std::string refusedMove(const HeldPosition& position) {
-        static const char* const kUnreadable[] = {"z9z9", "e2e9", "xxxx", "e2", "e2e4e5", "a1a1",
-                                                  "e7e8k", "e2-e4", "E2E4", "e2e4\x01", "-",
-                                                  "\xc3\xa9" "2e4"};
+        static const char* const kUnreadable[] = {"z9z9",
+                                                  "e2e9",
+                                                  "xxxx",
+                                                  "e2",
+                                                  "e2e4e5",
+                                                  "a1a1",
+                                                  "e7e8k",
+                                                  "e2-e4",
+                                                  "E2E4",
+                                                  "e2e4\x01",
+                                                  "-",
+                                                  "\xc3\xa9"
+                                                  "2e4"};
         const int kind = below(3);
         if (kind == 0) {
             return pickOf(kUnreadable);
@@ -283,8 +326,7 @@ private:
             const int fromFile = below(8);
             const int fromRank = 1 + below(8);
             std::string move{static_cast<char>('a' + fromFile), static_cast<char>('0' + fromRank),
-                             static_cast<char>('a' + below(8)),
-                             static_cast<char>('1' + below(8))};
+                             static_cast<char>('a' + below(8)), static_cast<char>('1' + below(8))};
             // squareCode: file * 10 + (8 - rank).
             const bool empty = current.strategy->pieceAt(fromFile * 10 + 8 - fromRank) == nullptr;
             if ((kind == 1) == empty &&
@@ -335,8 +377,8 @@ private:
         const std::string placement = legal.substr(0, legal.find(' '));
         switch (below(9)) {
             case 0:  // truncated inside the placement
-                return placement.substr(0, 1 + static_cast<std::size_t>(below(
-                                                   static_cast<int>(placement.size()) - 1))) +
+                return placement.substr(0, 1 + static_cast<std::size_t>(
+                                                   below(static_cast<int>(placement.size()) - 1))) +
                        (chance(50) ? " w" : "");
             case 1: {  // garbage with at least one character no FEN holds
                 static const char kAlphabet[] = "pnbrqkPNBRQK12345678/x?#90-";
@@ -345,8 +387,8 @@ private:
                 for (int i = 0; i < length; ++i) {
                     text += kAlphabet[below(static_cast<int>(sizeof kAlphabet) - 1)];
                 }
-                text.insert(static_cast<std::size_t>(below(static_cast<int>(text.size()) + 1)),
-                            1, "x?#9"[below(4)]);
+                text.insert(static_cast<std::size_t>(below(static_cast<int>(text.size()) + 1)), 1,
+                            "x?#9"[below(4)]);
                 return text + " w - - 0 1";
             }
             case 2:  // nine ranks
@@ -366,8 +408,7 @@ private:
                                "8/8/8/8/8/8/8/4K3 w", "QQQQkQQQ/QQQQQQQQ/Q7/8/8/8/8/4K3 w",
                                "8/8/8/8/8/8/8/8 w - - 0 1"});
             case 6:  // the side not to move is in check
-                return pickOf({"4k2R/8/8/8/8/8/8/4K3 w - - 0 1",
-                               "4k3/8/8/8/8/8/8/r3K3 b - - 0 1"});
+                return pickOf({"4k2R/8/8/8/8/8/8/4K3 w - - 0 1", "4k3/8/8/8/8/8/8/r3K3 b - - 0 1"});
             case 7:  // castling and en-passant fields that cannot be
                 return placement + pickOf({" w KQkqK - 0 1", " w X - 0 1", " b - e9 0 1",
                                            " w - z6 0 1", " w - e4 0 1"});
@@ -390,8 +431,8 @@ private:
         const int kind = below(10);
         if (kind == 0) {
             addPositionLine(pickOf({"position", "position fen", "position fen moves e2e4",
-                                    "position moves e2e4", "position start",
-                                    "position fen  ", "position\tfen\t"}),
+                                    "position moves e2e4", "position start", "position fen  ",
+                                    "position\tfen\t"}),
                             nullptr);
             return;
         }
@@ -408,8 +449,8 @@ private:
         }
         add(pickOf({"go", "go", "go", "go wtime 300000 btime 300000 winc 0 binc 0", "go infinite",
                     "go depth 5", "go movetime -1", "go nodes abc", "go ponder",
-                    "go searchmoves e2e4 zzzz", "go movestogo 99999999999999999999", "go\r",
-                    " go ", "go\x01\x02", "go wtime -5 btime x"}));
+                    "go searchmoves e2e4 zzzz", "go movestogo 99999999999999999999", "go\r", " go ",
+                    "go\x01\x02", "go wtime -5 btime x"}));
     }
 
     void addIsReady() {
@@ -481,8 +522,8 @@ private:
 
     void addHelp() {
         add(pickOf({"help", "help ", "help 9", "help 99 e2e4", "help -1 e2e4", "help ab e2e4",
-                    "help 6", "help 67 e2e4 zzzz", "help 47 e2e4 e7e5 e1e2", "help 00",
-                    "help 1e9", "help 40 e2e4 e7e5 g1f3 b8c6 f1c4 g8f6", "help 77\r",
+                    "help 6", "help 67 e2e4 zzzz", "help 47 e2e4 e7e5 e1e2", "help 00", "help 1e9",
+                    "help 40 e2e4 e7e5 g1f3 b8c6 f1c4 g8f6", "help 77\r",
                     "help 47 e2e4 e7e5 e1e2 e8e7 e2e3 e7e6 e3e4"}));
     }
 
@@ -582,8 +623,8 @@ private:
     }
 
     void addOtherCommand() {
-        add(pickOf({"uci", "ucinewgame", "debug on", "debug off", "register later",
-                    "quit ", " quit", "quit\t", "QUIT", "Quit", "uci\r", "ucinewgame\r",
+        add(pickOf({"uci", "ucinewgame", "debug on", "debug off", "register later", "quit ",
+                    " quit", "quit\t", "QUIT", "Quit", "uci\r", "ucinewgame\r",
                     "setoption name Skill Level value 1", "info string hello", "bestmovee2e4"}));
         if (lines.back() == "setoption name Skill Level value 1") {
             skill_ = 1;
@@ -611,15 +652,6 @@ private:
     int skill_ = 3;  // the engine starts at Skill Level 3; the script lowers it first
     std::size_t skill3Searches_ = 0;
     bool searchedAt_[4] = {false, false, false, false};
-
-public:
-    // The script opens with the levels it searches at.
-    void start() {
-        add("uci");
-        setSkill(0);
-        add("setoption name Max thinking time value " + std::to_string(kSkill3ThinkingMs));
-        add("isready");
-    }
 };
 
 // The sent lines around index i, for a failure message.
@@ -641,8 +673,8 @@ std::string around(const std::vector<std::string>& lines, std::size_t i) {
 TEST(UciFuzz, SeededMixOfGoodAndMalformedLines) {
     // QUILLMARCH_FUZZ_SEED replaces the seed, to explore other streams by hand.
     const char* seedText = std::getenv("QUILLMARCH_FUZZ_SEED");
-    FuzzScript script(seedText != nullptr ? static_cast<unsigned>(std::strtoul(seedText, nullptr, 10))
-                                          : kSeed);
+    FuzzScript script(
+        seedText != nullptr ? static_cast<unsigned>(std::strtoul(seedText, nullptr, 10)) : kSeed);
     script.start();
     script.build();
     ASSERT_GE(script.lines.size(), 2000u);
@@ -673,8 +705,7 @@ TEST(UciFuzz, SeededMixOfGoodAndMalformedLines) {
                 const std::string marker = "fuzz-sync-" + std::to_string(++syncs) + ";";
                 engine.send(marker);
                 ASSERT_EQ(engine.readUntil(marker, kReplyTimeoutMs), marker)
-                    << "no answer after line " << i << " (timed out: " << engine.timedOut
-                    << ")\n"
+                    << "no answer after line " << i << " (timed out: " << engine.timedOut << ")\n"
                     << around(script.lines, i) << engine.stderrText();
                 sinceSync = 0;
             }
