@@ -1,31 +1,26 @@
-// Move-choice benchmark: findMove on a fixed set of positions at Skill Levels 0 to 3, each
-// position set up from its FEN the way the front end sets up "position fen". Prints, per Skill
-// Level, the median and the maximum time per move and, at the end, the process's peak memory.
+// Move-choice benchmark: the engine's front end, run in this process, answers "go" on a fixed
+// set of positions at Skill Levels 0 to 3, each position sent as "position fen" or "position
+// startpos moves" as a GUI sends it. Prints, per Skill Level, the median and the maximum time
+// from "go" to the answer, how many answers were no move ("0000" or nothing) and, at the end,
+// the process's peak memory. Skill Level 3 runs with "Max thinking time" 1000.
 //
 //     quillmarch_bench            all four Skill Levels
 //     quillmarch_bench 1 2        only the Skill Levels named
 
-#include <sys/resource.h>
-
-#include <algorithm>
-#include <chrono>
-#include <cstdint>
+#include <iomanip>
 #include <iostream>
-#include <memory>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "board/strategy.h"
-#include "board/text_utils.h"
-#include "uci/fen_setup.h"
+#include "bench_support.h"
+#include "real_games.h"
 
 using namespace com::brenod::quillmarch;
 
 namespace {
 
 constexpr int kMaxThinkingTimeMs = 1000;
+constexpr std::size_t kRealGameStride = 5;  // every fifth position of the real games
 
 // Openings, middlegames and endgames.
 const char* const kPositions[] = {
@@ -49,35 +44,36 @@ const char* const kPositions[] = {
     "8/8/8/8/4k3/8/1Q6/4K3 w - - 0 60",
     "8/p4pk1/1p4p1/8/8/1P4P1/P4PK1/8 w - - 0 40",
     "4r1k1/5ppp/8/8/8/8/5PPP/2B1R1K1 b - - 0 35",
+    // Captures to answer: a knight attacked by a pawn; a queen that a bishop can take.
+    "r1bqkbnr/pppp1ppp/2n5/4p3/3N4/8/PPPPPPPP/RNBQKB1R w KQkq - 0 3",
+    "rnb1kbnr/pppp1ppp/8/4p1q1/4P3/3P4/PPP2PPP/RNBQKBNR w KQkq - 1 3",
+    // A pawn to push: a passed pawn a step from promotion; a pawn race.
+    "8/3P4/8/8/8/k7/8/4K3 w - - 0 1",
+    "8/8/1P6/8/8/8/5k2/K7 w - - 0 1",
+    // A double attack on the board: a knight fork of king and rook; a queen fork.
+    "r3k3/8/8/1N6/8/8/8/4K3 w - - 0 1",
+    "4k3/8/8/1r6/8/8/8/4K2Q w - - 0 1",
+    // Quiet middlegames where no capture is possible.
+    "rnbq1rk1/ppp1bppp/4pn2/3p4/3P1P2/4PN2/PPP1B1PP/RNBQ1RK1 w - - 0 6",
+    "rnbqkb1r/ppp2ppp/4pn2/3p4/3P4/4PN2/PPP2PPP/RNBQKB1R w KQkq - 0 4",
+    // A king to castle, on either wing.
+    "r1bqk2r/pppp1ppp/2n2n2/2b1p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4",
+    "r3kbnr/ppp1pppp/2nq4/3p1b2/3P1B2/2NQ4/PPP1PPPP/R3KBNR w KQkq - 4 5",
+    // A queen sortie early in the game.
+    "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2",
+    "r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/8/PPPP1PPP/RNBQK1NR w KQkq - 2 3",
 };
 
-// A fresh strategy holding the FEN's position, set up as the front end sets up a placement.
-std::unique_ptr<WowChessStrategy> strategyFromFen(const std::string& fenText, bool& white) {
-    std::vector<std::string> tokens = {"position", "fen"};
-    for (const std::string& token : splitText(fenText, " ")) {
-        tokens.push_back(token);
+std::vector<std::string> positionLines() {
+    std::vector<std::string> lines;
+    for (const char* fen : kPositions) {
+        lines.push_back(std::string("position fen ") + fen);
     }
-    FenFields fen;
-    std::vector<std::string> moves;
-    const std::string error = parseFenTokens(tokens, 1, fen, moves);
-    if (!error.empty()) {
-        std::cerr << "bad FEN " << fenText << ": " << error << "\n";
-        return nullptr;
+    const std::vector<std::string> games = bench::realGamePositionLines();
+    for (std::size_t i = 0; i < games.size(); i += kRealGameStride) {
+        lines.push_back(games[i]);
     }
-    auto strategy = std::make_unique<WowChessStrategy>();
-    strategy->newGame("UCI");
-    strategy->setGameMode("UCI", 1);
-    placeFenPieces(*strategy, fen.placement, "UCI", true);
-    applyFenRights(*strategy, fen, "UCI");
-    strategy->attachBoard("UCI");
-    white = fen.side != "b";
-    return strategy;
-}
-
-std::int64_t peakMemoryKb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    return lines;
 }
 
 }  // namespace
@@ -90,38 +86,35 @@ int main(int argc, char** argv) {
     if (levels.empty()) {
         levels = {0, 1, 2, 3};
     }
-    const int hardware = static_cast<int>(std::thread::hardware_concurrency());
-    const int workers = std::min(4 * hardware, 16);
-
+    const std::vector<std::string> lines = positionLines();
+    bench::InProcessEngine engine;
+    engine.send("setoption name Max thinking time value " + std::to_string(kMaxThinkingTimeMs));
+    std::cout << std::fixed << std::setprecision(1);
     for (const int level : levels) {
+        engine.send("setoption name Skill Level value " + std::to_string(level));
         std::vector<double> times;
         int noMove = 0;
-        for (const char* fen : kPositions) {
-            bool white = true;
-            std::unique_ptr<WowChessStrategy> strategy = strategyFromFen(fen, white);
-            if (!strategy) {
+        int refused = 0;
+        for (const std::string& line : lines) {
+            const std::vector<std::string> replies = engine.send(line);
+            if (!replies.empty()) {
+                std::cerr << line << ": " << replies.front() << "\n";
+                ++refused;
                 continue;
             }
-            // The status lines of the searches are not part of the report.
-            std::ostringstream discard;
-            std::streambuf* saved = std::cout.rdbuf(discard.rdbuf());
-            const auto start = std::chrono::steady_clock::now();
-            const std::string move = strategy->findMove("", "UCI", "", level, white, false, false,
-                                                        workers, kMaxThinkingTimeMs, 5);
-            const auto stop = std::chrono::steady_clock::now();
-            std::cout.rdbuf(saved);
-            times.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
-            noMove += move.empty() ? 1 : 0;
-            for (WowChessStrategy* clone : strategy->finishedClones) {
-                delete clone;
-            }
+            double elapsedMs = 0.0;
+            const std::string move = engine.go(elapsedMs);
+            times.push_back(elapsedMs);
+            noMove += move.empty() || move == "0000" ? 1 : 0;
         }
-        std::sort(times.begin(), times.end());
-        const double median = times.empty() ? 0.0 : times[times.size() / 2];
-        const double maximum = times.empty() ? 0.0 : times.back();
         std::cout << "Skill Level " << level << ": " << times.size() << " positions, median "
-                  << median << " ms, max " << maximum << " ms, no move " << noMove << "\n";
+                  << bench::median(times) << " ms, max " << bench::maximum(times) << " ms, no move "
+                  << noMove;
+        if (refused > 0) {
+            std::cout << ", refused " << refused;
+        }
+        std::cout << std::endl;
     }
-    std::cout << "peak memory " << peakMemoryKb() << " KB\n";
+    std::cout << "peak memory " << bench::peakMemoryKb() << " KB" << std::endl;
     return 0;
 }

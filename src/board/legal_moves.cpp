@@ -1,5 +1,6 @@
 #include "board/legal_moves.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <utility>
@@ -49,19 +50,21 @@ bool attackedByOther(const PieceList& pieces, int square, int ownColor) {
 // The first two squares of a coordinate move text ("d7d5", "e4xd5", "e1g1,h1f1": its first
 // move), or nothing for any other text.
 std::optional<std::pair<int, int>> coordinateSquares(const std::string& text) {
-    const std::string move = text.substr(0, text.find(','));
-    const std::size_t toStart = (move.size() > 2 && move[2] == 'x') ? 3 : 2;
-    if (move.size() < toStart + 2) {
+    // Read in place: the history scan below calls this for every recorded move.
+    const std::size_t end = std::min(text.find(','), text.size());
+    const std::size_t toStart = (end > 2 && text[2] == 'x') ? 3 : 2;
+    if (end < toStart + 2) {
         return std::nullopt;
     }
     auto valid = [&](std::size_t at) {
-        return move[at] >= 'a' && move[at] <= 'h' && move[at + 1] >= '1' && move[at + 1] <= '8';
+        return text[at] >= 'a' && text[at] <= 'h' && text[at + 1] >= '1' && text[at + 1] <= '8';
     };
     if (!valid(0) || !valid(toStart)) {
         return std::nullopt;
     }
-    const std::string plain = move.substr(0, 2) + move.substr(toStart, 2);
-    return std::make_pair(squareFromMoveText(plain, true), squareFromMoveText(plain, false));
+    // squareCode: file * 10 + (8 - rank).
+    auto square = [&](std::size_t at) { return (text[at] - 'a') * 10 + ('8' - text[at + 1]); };
+    return std::make_pair(square(0), square(toStart));
 }
 
 // True when a move of the game's history starts or ends on the square: whatever stood there
@@ -77,11 +80,16 @@ bool touchedByHistory(const WowChessStrategy& strategy, int square) {
     return false;
 }
 
+// The cheap half of "never moved": the piece keeps castlingAllowed and stands on its start
+// square. isUnmoved adds the history, which costs a walk over every recorded move.
+bool keepsStartSquare(const ChessPiece* piece) {
+    return piece->castlingAllowed && piece->square == piece->startSquare;
+}
+
 // A king or rook that has never moved: it keeps castlingAllowed, stands on its start square
 // and no recorded move touched that square.
 bool isUnmoved(const WowChessStrategy& strategy, const ChessPiece* piece) {
-    return piece->castlingAllowed && piece->square == piece->startSquare &&
-           !touchedByHistory(strategy, piece->square);
+    return keepsStartSquare(piece) && !touchedByHistory(strategy, piece->square);
 }
 
 class MoveCollector {
@@ -184,13 +192,15 @@ class MoveCollector {
 
     void addCastlings(ChessPiece* king) {
         const bool alreadyCastled = color_ == 0 ? strategy_.whiteCastled : strategy_.blackCastled;
-        if (alreadyCastled || !isUnmoved(strategy_, king) ||
+        // The history walk of isUnmoved runs last, once a castling is otherwise possible, so
+        // that a long game does not pay for it at every move.
+        if (alreadyCastled || !keepsStartSquare(king) ||
             attackedByOther(pieces_, king->square, color_)) {
             return;
         }
         for (ChessPiece* rook : pieces_) {
             if (!isInPlay(rook) || rook->color != color_ || !isRook(rook) ||
-                rowOf(rook->square) != rowOf(king->square) || !isUnmoved(strategy_, rook)) {
+                rowOf(rook->square) != rowOf(king->square) || !keepsStartSquare(rook)) {
                 continue;
             }
             // The king's rule checks its row and that the squares up to the rook are empty.
@@ -209,7 +219,7 @@ class MoveCollector {
                     break;
                 }
             }
-            if (!safePath) {
+            if (!safePath || !isUnmoved(strategy_, king) || !isUnmoved(strategy_, rook)) {
                 continue;
             }
             LegalMove move = baseMove(king, kingTo);

@@ -31,7 +31,14 @@ std::string deepAnswerForWhite(const std::string& fen, bool& boardKept) {
     isComputerCheckedMate(*strategy, out, white.descending, white.ascending, black.descending,
                           black.ascending, false, true, "UCI", true, false, false, true);
     boardKept = boardUnchanged(before, *strategy);
-    return out.size() == 1 ? out[0].move : "<" + std::to_string(out.size()) + " answers>";
+    if (out.size() == 1) {
+        return out[0].move;
+    }
+    // Appended, not joined with +: GCC 12 warns falsely (-Wstringop-overflow) on that chain.
+    std::string count = "<";
+    count += std::to_string(out.size());
+    count += " answers>";
+    return count;
 }
 
 TEST(DeepCheckAnswerTest, MateTestRefusesTheKingStepIntoMate) {

@@ -17,7 +17,12 @@ namespace {
 std::vector<std::string> historyWith(std::size_t length, const std::map<int, std::string>& back) {
     std::vector<std::string> history;
     for (std::size_t i = 0; i < length; ++i) {
-        history.push_back("a" + std::to_string(i) + "b" + std::to_string(i));
+        // Appended, not joined with +: GCC 12 warns falsely (-Wstringop-overflow) on that chain.
+        std::string text = "a";
+        text += std::to_string(i);
+        text += 'b';
+        text += std::to_string(i);
+        history.push_back(text);
     }
     for (const auto& [k, text] : back) {
         history[length - static_cast<std::size_t>(k)] = text;

@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +25,13 @@ int remainingMs(Clock::time_point deadline) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     return left < 0 ? 0 : static_cast<int>(left);
+}
+
+// True when the text holds a report of AddressSanitizer, LeakSanitizer, ThreadSanitizer or
+// UndefinedBehaviorSanitizer.
+bool holdsSanitizerReport(const std::string& text) {
+    return text.find("Sanitizer") != std::string::npos ||
+           text.find("runtime error:") != std::string::npos;
 }
 
 }  // namespace
@@ -96,6 +105,7 @@ EngineSession::~EngineSession() {
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
     }
+    checkSanitizerReports();
     for (int fd : {in_, out_, err_}) {
         if (fd >= 0) {
             close(fd);
@@ -192,6 +202,7 @@ int EngineSession::waitExit(int timeoutMs) {
         const pid_t done = waitpid(pid_, &status, WNOHANG);
         if (done == pid_) {
             exited_ = true;
+            checkSanitizerReports();
             return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         }
         if (remainingMs(deadline) == 0) {
@@ -202,6 +213,32 @@ int EngineSession::waitExit(int timeoutMs) {
             return -1;
         }
         usleep(10000);
+    }
+}
+
+void EngineSession::checkSanitizerReports() {
+    if (sanitizerChecked_) {
+        return;
+    }
+    // The rest of standard error: after the exit the pipe ends, unless the child was killed
+    // while a descendant still holds it, which the short wait covers.
+    if (exited_ && err_ >= 0) {
+        pollfd fd{err_, POLLIN, 0};
+        char buffer[4096];
+        while (poll(&fd, 1, 200) > 0) {
+            const ssize_t n = read(err_, buffer, sizeof buffer);
+            if (n <= 0) {
+                close(err_);
+                err_ = -1;
+                break;
+            }
+            errText_.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+    const std::string text = stderrText();
+    if (holdsSanitizerReport(text)) {
+        sanitizerChecked_ = true;
+        ADD_FAILURE() << "sanitizer report from the engine process:\n" << text;
     }
 }
 

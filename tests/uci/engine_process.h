@@ -28,6 +28,9 @@ public:
 
 private:
     bool readSome(int timeoutMs);  // false at the end of the output or on timeout
+    // Fails the running test when the child's standard error holds a sanitizer report (a
+    // sanitizer build of the engine reports its faults there).
+    void checkSanitizerReports();
     int pid_ = -1;
     int in_ = -1;
     int out_ = -1;
@@ -37,6 +40,7 @@ private:
     std::vector<std::string> lines_;
     std::size_t consumed_ = 0;
     bool exited_ = false;
+    bool sanitizerChecked_ = false;
 };
 
 // The result of one run to the end.

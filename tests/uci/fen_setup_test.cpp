@@ -47,10 +47,10 @@ TEST(FenPlacementCheck, AcceptsLegalSetUpsAndNamesEachFault) {
 TEST(FenPlacementCheck, ReadsTheFullFormAndTheShortForm) {
     FenFields fen;
     std::vector<std::string> moves;
-    EXPECT_EQ(parseFenTokens(words(std::string("position fen ") + kStartPlacement +
-                                   " w KQkq - 0 1 moves e2e4 e7e5"),
-                             1, fen, moves),
-              "");
+    // Appended, not joined with +: GCC 12 warns falsely (-Warray-bounds) on that chain.
+    std::string fullLine = "position fen ";
+    fullLine.append(kStartPlacement).append(" w KQkq - 0 1 moves e2e4 e7e5");
+    EXPECT_EQ(parseFenTokens(words(fullLine), 1, fen, moves), "");
     EXPECT_EQ(fen.placement, kStartPlacement);
     EXPECT_EQ(fen.side, "w");
     EXPECT_EQ(fen.castling, "KQkq");
