@@ -15,7 +15,7 @@
 namespace com::brenod::quillmarch {
 namespace {
 
-using test::expectStepProposal;
+using test::expectStepRow;
 using test::SearchPosition;
 using test::StepRow;
 
@@ -76,13 +76,13 @@ TEST(StepSetIn2PieceAlwaysCaptured, ProposalOfEachPosition) {
     // The rook on a8, the bishop on b8 and the rook on h8 cannot move.
     const char* threeStuck = "rb4kr/ppp3pp/8/8/8/8/5Q2/4K3 w - - 0 1";
     const std::vector<StepRow> cases = {
-        {"two stuck pieces", "rb4k1/ppp3pp/8/8/8/8/5Q2/4K3 w - - 0 1", true, 2, "", "", 0.0},
+        {"two stuck pieces", "rb4k1/ppp3pp/8/8/8/8/5Q2/4K3 w - - 0 1", true, 2, false, "", "", 0.0},
         // The moved piece is also the victim filter, so no enemy piece qualifies as the victim.
-        {"three stuck pieces", threeStuck, true, 2, "", "", 0.0},
-        {"not at Skill Level 0", threeStuck, true, 0, "", "", 0.0},
+        {"three stuck pieces", threeStuck, true, 2, false, "", "", 0.0},
+        {"not at Skill Level 0", threeStuck, true, 0, false, "", "", 0.0},
     };
     for (const StepRow& c : cases) {
-        expectStepRow(stepSetIn2PieceAlwaysCaptured, c);
+        expectStepRow(stepSetIn2PieceAlwaysCaptured, c, {.fixedDirections = true});
     }
 }
 
