@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "board/strategy.h"
@@ -69,6 +70,27 @@ inline void expectStepRow(DecisionStep step, const StepRow& row, const StepTable
         before.moveHistory = pos.strategy->gameRecord.moveHistory;
     }
     EXPECT_TRUE(boardUnchanged(before, *pos.strategy));
+}
+
+// Runs each step on the FEN, whose side to move (White) has no king, and again with every list
+// emptied; no step may propose a move in either.
+inline void expectNothingWithoutKing(std::initializer_list<DecisionStep> steps,
+                                     const char* fenWithoutOwnKing) {
+    for (const DecisionStep step : steps) {
+        SearchPosition noKing(fenWithoutOwnKing, true, 2);
+        MoveProposal working;
+        step(*noKing.ctx, working);
+        EXPECT_FALSE(working.hasMove()) << working.name;
+
+        SearchPosition empty(fenWithoutOwnKing, true, 2);
+        empty.strategy->ownPieces.clear();
+        empty.strategy->ownPiecesAscending.clear();
+        empty.strategy->enemyPieces.clear();
+        empty.strategy->enemyPiecesAscending.clear();
+        working = MoveProposal();
+        step(*empty.ctx, working);
+        EXPECT_FALSE(working.hasMove()) << working.name;
+    }
 }
 
 }  // namespace com::brenod::quillmarch::test

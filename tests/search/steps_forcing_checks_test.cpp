@@ -3,12 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
 #include <vector>
 
 #include "board/strategy.h"
 #include "search/decision_steps.h"
-#include "search/search_globals.h"
 #include "search_test_support.h"
 #include "step_table_support.h"
 #include "support/board_snapshot.h"
@@ -87,22 +85,9 @@ TEST(StepMultipleWowPiecesChecked, AnswersTheDoubleAttack) {
 
 TEST(ForcingCheckStepsWithoutKing, FindNothing) {
     // Without the own king, and with every list empty, no step of the family proposes a move.
-    for (const DecisionStep step : {stepForceCaptureAfterChecking, stepCapturePieceBlockingCheck,
-                                    stepMultipleWowPiecesChecked}) {
-        SearchPosition noKing("4k3/8/8/4q3/8/N7/8/4R3 w - - 0 1", true, 2);
-        MoveProposal working;
-        step(*noKing.ctx, working);
-        EXPECT_FALSE(working.hasMove()) << working.name;
-
-        SearchPosition empty("4k3/8/8/4q3/8/N7/8/4R3 w - - 0 1", true, 2);
-        empty.strategy->ownPieces.clear();
-        empty.strategy->ownPiecesAscending.clear();
-        empty.strategy->enemyPieces.clear();
-        empty.strategy->enemyPiecesAscending.clear();
-        working = MoveProposal();
-        step(*empty.ctx, working);
-        EXPECT_FALSE(working.hasMove()) << working.name;
-    }
+    test::expectNothingWithoutKing({stepForceCaptureAfterChecking, stepCapturePieceBlockingCheck,
+                                    stepMultipleWowPiecesChecked},
+                                   "4k3/8/8/4q3/8/N7/8/4R3 w - - 0 1");
 }
 
 }  // namespace

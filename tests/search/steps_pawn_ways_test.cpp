@@ -3,12 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
 #include <vector>
 
 #include "board/strategy.h"
 #include "search/decision_steps.h"
-#include "search/search_globals.h"
 #include "search_test_support.h"
 #include "step_table_support.h"
 #include "support/board_snapshot.h"
@@ -74,21 +72,8 @@ TEST(StepPreventFreeWayToPromotion, RookMoveThatMakesTheBlockWork) {
 
 TEST(PawnWayStepsWithoutKing, FindNothing) {
     // Without the own king, and with every list empty, no step of the family proposes a move.
-    for (const DecisionStep step : {stepAttackingPawns, stepPreventFreeWayToPromotion}) {
-        SearchPosition noKing("7k/8/4n3/8/3P4/8/8/8 w - - 0 1", true, 2);
-        MoveProposal working;
-        step(*noKing.ctx, working);
-        EXPECT_FALSE(working.hasMove()) << working.name;
-
-        SearchPosition empty("7k/8/4n3/8/3P4/8/8/8 w - - 0 1", true, 2);
-        empty.strategy->ownPieces.clear();
-        empty.strategy->ownPiecesAscending.clear();
-        empty.strategy->enemyPieces.clear();
-        empty.strategy->enemyPiecesAscending.clear();
-        working = MoveProposal();
-        step(*empty.ctx, working);
-        EXPECT_FALSE(working.hasMove()) << working.name;
-    }
+    test::expectNothingWithoutKing({stepAttackingPawns, stepPreventFreeWayToPromotion},
+                                   "7k/8/4n3/8/3P4/8/8/8 w - - 0 1");
 }
 
 }  // namespace

@@ -3,21 +3,17 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
 #include <vector>
 
 #include "board/strategy.h"
 #include "search/decision_steps.h"
-#include "search/search_globals.h"
 #include "search_test_support.h"
 #include "step_table_support.h"
-#include "support/board_snapshot.h"
 
 namespace com::brenod::quillmarch {
 namespace {
 
 using test::expectStepRow;
-using test::SearchPosition;
 using test::StepRow;
 
 TEST(StepMultipleManPiecesCheckedExtended, ProposalOfEachPosition) {
@@ -59,22 +55,9 @@ TEST(StepCheckKingToCaptureLater, ProposalOfEachPosition) {
 
 TEST(ThreatStepsWithoutKing, FindNothing) {
     // Without the own king, and with every list empty, no step of the family proposes a move.
-    for (const DecisionStep step :
-         {stepMultipleManPiecesCheckedExtended, stepCheckKingToCaptureLater}) {
-        SearchPosition noKing("qr5k/pp6/8/3N4/8/8/8/8 w - - 0 1", true, 2);
-        MoveProposal working;
-        step(*noKing.ctx, working);
-        EXPECT_FALSE(working.hasMove()) << working.name;
-
-        SearchPosition empty("qr5k/pp6/8/3N4/8/8/8/8 w - - 0 1", true, 2);
-        empty.strategy->ownPieces.clear();
-        empty.strategy->ownPiecesAscending.clear();
-        empty.strategy->enemyPieces.clear();
-        empty.strategy->enemyPiecesAscending.clear();
-        working = MoveProposal();
-        step(*empty.ctx, working);
-        EXPECT_FALSE(working.hasMove()) << working.name;
-    }
+    test::expectNothingWithoutKing(
+        {stepMultipleManPiecesCheckedExtended, stepCheckKingToCaptureLater},
+        "qr5k/pp6/8/3N4/8/8/8/8 w - - 0 1");
 }
 
 }  // namespace
