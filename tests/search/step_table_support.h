@@ -12,6 +12,9 @@
 
 namespace com::brenod::quillmarch::test {
 
+// The start position, White to move.
+inline constexpr const char* kStartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+
 // One row of a decision step's table: a small position, who moves, the call's Skill Level and
 // look-ahead flag, and what the step must propose: its name, move and weight (an empty move:
 // nothing). The pieces' search directions are drawn once per process, so where two moves serve

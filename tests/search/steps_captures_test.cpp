@@ -21,7 +21,7 @@ using test::expectStepRow;
 using test::SearchPosition;
 using test::StepRow;
 
-constexpr const char* kStart = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+using test::kStartFen;
 
 TEST(StepCaptureOrDefendPieces, Table) {
     const StepRow cases[] = {
@@ -35,7 +35,7 @@ TEST(StepCaptureOrDefendPieces, Table) {
         // The pinned bishop may not take the queen; the king steps out of the queen's reach.
         {"", "4k3/4r3/8/8/8/3q4/4B3/4K3 w - - 0 1", true, 2, false, "captureOrDefendPieces",
          "e1f1|e1f2", 3.0},
-        {"", kStart, true, 2, false, "", "", 0.0},
+        {"", kStartFen, true, 2, false, "", "", 0.0},
         // Without the enemy king there is nothing to weigh.
         {"", "8/8/8/3q4/8/8/8/3QK3 w - - 0 1", true, 2, false, "", "", 0.0},
     };
@@ -71,7 +71,7 @@ TEST(StepSupport, MoveLeavingTheOwnKingAttackedIsDropped) {
 
 TEST(StepResetPat, Table) {
     const StepRow cases[] = {
-        {"", kStart, true, 0, false, "", "", 0.0},
+        {"", kStartFen, true, 0, false, "", "", 0.0},
         // Only the rook and the bishop can give the cornered king a square back; the proposal
         // is the move of the later one in value order, the bishop.
         {"", "k7/8/8/8/8/4B3/8/1R5K w - - 0 1", true, 0, false, "resetPat",
@@ -103,7 +103,7 @@ TEST(StepAttackPieceAndSetMultiple, Table) {
         {"", "5k2/6q1/P7/5KN1/8/8/8/8 w - - 0 1", true, 2, false, "attackPieceAndSetMultiple",
          "g5e6", 9.0},
         {"", "5k2/6q1/P7/5KN1/8/8/8/8 w - - 0 1", true, 1, false, "", "", 0.0},
-        {"", kStart, true, 2, false, "", "", 0.0},
+        {"", kStartFen, true, 2, false, "", "", 0.0},
     };
     for (const StepRow& c : cases) {
         expectStepRow(stepAttackPieceAndSetMultiple, c, {.skillLevelInRecord = true});

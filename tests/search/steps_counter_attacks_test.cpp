@@ -20,7 +20,7 @@ using test::expectStepRow;
 using test::SearchPosition;
 using test::StepRow;
 
-constexpr const char* kStart = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+using test::kStartFen;
 
 // The black queen threatens the knight on d6 and White's block defence f5f4 loses it; the
 // knight on b8 can hit the queen from d7 instead.
@@ -101,7 +101,7 @@ TEST(StepAttackProtectingPiece, Table) {
         // The knight can always flee: nothing.
         {"", "4k3/8/8/3n4/8/8/8/R3K3 w - - 0 1", true, 2, false, "", "", 0.0},
         {"", "2k3N1/7p/r5P1/8/8/8/8/1K6 b - - 0 1", false, 1, false, "", "", 0.0},
-        {"", kStart, true, 2, false, "", "", 0.0},
+        {"", kStartFen, true, 2, false, "", "", 0.0},
     };
     for (const StepRow& c : cases) {
         expectStepRow(stepAttackProtectingPiece, c, {.skillLevelInRecord = true});

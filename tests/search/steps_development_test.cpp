@@ -19,7 +19,7 @@ using test::expectStepRow;
 using test::SearchPosition;
 using test::StepRow;
 
-constexpr const char* kStart = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+using test::kStartFen;
 
 TEST(StepDefendingOwnKingOrOutBasePosition, DevelopsAndRecordsTheMove) {
     struct Case {
@@ -34,7 +34,7 @@ TEST(StepDefendingOwnKingOrOutBasePosition, DevelopsAndRecordsTheMove) {
         {"Skill Level 2", "1n2k3/8/8/8/8/8/8/1N2K3 w - - 0 1", 2, "b1a3"},
         {"never at Skill Level 3", "1n2k3/8/8/8/8/8/8/1N2K3 w - - 0 1", 3, ""},
         // a2a3 is the first candidate and no safer: the search ends with it.
-        {"the first candidate is no safer", kStart, 0, ""},
+        {"the first candidate is no safer", kStartFen, 0, ""},
         // Every knight move leaves the king to the rook; the king itself does not develop.
         {"a pinned piece stays", "4r1k1/8/8/8/8/8/4N3/4K3 w - - 0 1", 0, ""},
     };

@@ -15,7 +15,7 @@ using test::expectStepRow;
 using test::SearchPosition;
 using test::StepRow;
 
-constexpr const char* kStart = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+using test::kStartFen;
 
 TEST(StepPerformPushMove, Table) {
     const StepRow cases[] = {
@@ -31,7 +31,7 @@ TEST(StepPerformPushMove, Table) {
         {"", "4k3/8/2r3b1/8/8/5N2/8/4K3 w - - 0 1", true, 1, false, "", "", 0.0},
         // A profitable capture now leaves the push to others.
         {"", "4k3/8/8/3q4/8/8/8/3QK3 w - - 0 1", true, 2, false, "", "", 0.0},
-        {"", kStart, true, 2, false, "", "", 0.0},
+        {"", kStartFen, true, 2, false, "", "", 0.0},
     };
     for (const StepRow& c : cases) {
         expectStepRow(stepPerformPushMove, c, {.skillLevelInRecord = true});
@@ -44,7 +44,7 @@ TEST(StepPerformPushMove, RememberedSquaresEmptiedOnlyPastTheCaptureTest) {
         bool kept;
     } cases[] = {
         {"4k3/8/8/3q4/8/8/8/3QK3 w - - 0 1", true},  // a profitable capture now
-        {kStart, false},                             // no proposal, yet emptied
+        {kStartFen, false},                          // no proposal, yet emptied
         {"4k3/8/2r3b1/8/8/5N2/8/4K3 w - - 0 1", false},
     };
     for (const auto& c : cases) {
