@@ -8,6 +8,7 @@
 #include "board/chess_piece.h"
 #include "board/strategy.h"
 #include "board/trial_move_guard.h"
+#include "heuristics/capture_line_weighing.h"
 #include "heuristics/check_and_mate.h"
 #include "heuristics/mate_in_two.h"
 #include "heuristics/mate_search_support.h"
@@ -27,16 +28,6 @@ constexpr double kPreventMateWeight = 6.0;
 constexpr std::int16_t kPreventMateLossBound = 9;
 // Mate-in-two proposals at or below this weight leave the pipeline open.
 constexpr double kMateInTwoDecisive = 5.0;
-
-// True when some piece of the list reaches the square.
-bool anyReaches(const PieceList& pieces, int square) {
-    for (ChessPiece* piece : pieces) {
-        if (piece != nullptr && piece->square >= 0 && !piece->reachableTarget(square).empty()) {
-            return true;
-        }
-    }
-    return false;
-}
 
 }  // namespace
 

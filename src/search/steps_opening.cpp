@@ -58,10 +58,6 @@ class PlanCursorKeeper {
     std::vector<std::pair<ChessOpening*, ChessOpening::Cursor>> saved_;
 };
 
-bool holds(const SquareList& squares, int square) {
-    return std::find(squares.begin(), squares.end(), square) != squares.end();
-}
-
 std::string joinedMoves(const std::vector<std::string>& moves) {
     std::string text;
     for (const std::string& move : moves) {
@@ -239,8 +235,8 @@ StepOutcome followOpening(StepContext& ctx, MoveProposal& working) {
         }
 
         // D.5 The mover must reach its square.
-        if (!castlingMove && !holds(mover->freeTargets(), to) &&
-            !holds(mover->targetsWithGain(1), to)) {
+        if (!castlingMove && !containsSquare(mover->freeTargets(), to) &&
+            !containsSquare(mover->targetsWithGain(1), to)) {
             plan->setSetAsideCount(plan->setAsideCount() + 1);
             return StepOutcome::Continue;
         }
