@@ -56,8 +56,11 @@ PieceList ownWinningCaptures(const StepContext& ctx, bool clearResult) {
 }
 
 PieceList enemyWinningCaptures(const StepContext& ctx, bool clearResult) {
-    return winningCaptures(ctx, ctx.ownPiecesAscending, ctx.enemyPieces, ctx.enemyPiecesAscending,
-                           clearResult);
+    return enemyWinningCaptures(ctx, ctx.ownPiecesAscending, clearResult);
+}
+
+PieceList enemyWinningCaptures(const StepContext& ctx, const PieceList& victims, bool clearResult) {
+    return winningCaptures(ctx, victims, ctx.enemyPieces, ctx.enemyPiecesAscending, clearResult);
 }
 
 PieceList ownEvenTradeCaptures(const StepContext& ctx, bool clearResult) {

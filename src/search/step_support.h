@@ -33,8 +33,9 @@ PieceList winningCaptures(const StepContext& ctx, const PieceList& victims,
 // winningCaptures of the enemy pieces (cheapest first) by the side to move.
 PieceList ownWinningCaptures(const StepContext& ctx, bool clearResult);
 
-// winningCaptures of the own pieces (cheapest first) by the opponent.
+// winningCaptures of the own pieces (cheapest first, or the given list of them) by the opponent.
 PieceList enemyWinningCaptures(const StepContext& ctx, bool clearResult);
+PieceList enemyWinningCaptures(const StepContext& ctx, const PieceList& victims, bool clearResult);
 
 // The captures as findCapturablePieces weighs them with the even-trade rule and without its
 // king tests; the lists as in ownWinningCaptures and enemyWinningCaptures.

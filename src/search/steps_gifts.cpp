@@ -265,8 +265,7 @@ StepOutcome stepForceCaptureExchange(StepContext& ctx, MoveProposal& working) {
             trial.move(piece, target);
             if (anyReaches(ctx.enemyPieces, ownKing->square) ||
                 isRepeatingMove(strategy, moveTextOf(from, target, false), 2) ||
-                firstVictim(winningCaptures(ctx, ctx.ownPieces, ctx.enemyPieces,
-                                            ctx.enemyPiecesAscending, false)) != nullptr) {
+                firstVictim(enemyWinningCaptures(ctx, ctx.ownPieces, false)) != nullptr) {
                 continue;
             }
             bool caught = false;

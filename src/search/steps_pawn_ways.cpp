@@ -184,8 +184,7 @@ StepOutcome stepPreventFreeWayToPromotion(StepContext& ctx, MoveProposal& workin
                 if (firstAttacker(ownKing, ctx.enemyPieces) != nullptr) {
                     continue;
                 }
-                const PieceList threats = winningCaptures(ctx, ctx.ownPieces, ctx.enemyPieces,
-                                                          ctx.enemyPiecesAscending, false);
+                const PieceList threats = enemyWinningCaptures(ctx, ctx.ownPieces, false);
                 if (threats.front() != nullptr || !askBlock()) {
                     continue;
                 }

@@ -140,8 +140,7 @@ StepOutcome stepHelpFreeWayToPromotion(StepContext& ctx, MoveProposal& working) 
                 trial.move(piece, target);
                 ChessPiece* attacker = strategy.pieceAt(scan.attackerSquare);
                 if (firstAttacker(king, ctx.enemyPieces) != nullptr ||
-                    firstVictim(winningCaptures(ctx, ctx.ownPieces, ctx.enemyPieces,
-                                                ctx.enemyPiecesAscending, false)) != nullptr) {
+                    firstVictim(enemyWinningCaptures(ctx, ctx.ownPieces, false)) != nullptr) {
                     continue;
                 }
                 if (attacker == nullptr) {
@@ -213,8 +212,7 @@ StepOutcome stepPreventOppositePiecesProtectionCapture(StepContext& ctx, MovePro
                 isRepeatingMove(strategy, moveTextOf(from, target, false), 2)) {
                 continue;
             }
-            const ChessPiece* capture = firstVictim(winningCaptures(
-                ctx, ctx.ownPieces, ctx.enemyPieces, ctx.enemyPiecesAscending, true));
+            const ChessPiece* capture = firstVictim(enemyWinningCaptures(ctx, ctx.ownPieces, true));
             if (capture != nullptr && capture->exchangeGain >= 0) {
                 continue;
             }
