@@ -5,6 +5,7 @@
 #include "board/notation.h"
 #include "board/strategy.h"
 #include "board/trial_move_guard.h"
+#include "heuristics/capture_analysis.h"
 #include "heuristics/capture_line_weighing.h"
 
 namespace com::brenod::quillmarch {
@@ -40,6 +41,42 @@ void dropMoveLeavingKingAttacked(StepContext& ctx, MoveProposal& proposal) {
     if (proposal.hasMove() && leavesOwnKingAttacked(ctx, proposal.move)) {
         proposal.move.clear();
     }
+}
+
+PieceList winningCaptures(const StepContext& ctx, const PieceList& victims,
+                          const PieceList& attackerSide, const PieceList& attackers,
+                          bool clearResult) {
+    return findCapturablePieces(ctx.strategy, victims, attackerSide, attackers, false, false, true,
+                                ctx.gameName, clearResult, -1);
+}
+
+PieceList ownWinningCaptures(const StepContext& ctx, bool clearResult) {
+    return winningCaptures(ctx, ctx.enemyPiecesAscending, ctx.ownPieces, ctx.ownPiecesAscending,
+                           clearResult);
+}
+
+PieceList enemyWinningCaptures(const StepContext& ctx, bool clearResult) {
+    return enemyWinningCaptures(ctx, ctx.ownPiecesAscending, clearResult);
+}
+
+PieceList enemyWinningCaptures(const StepContext& ctx, const PieceList& victims, bool clearResult) {
+    return winningCaptures(ctx, victims, ctx.enemyPieces, ctx.enemyPiecesAscending, clearResult);
+}
+
+PieceList ownEvenTradeCaptures(const StepContext& ctx, bool clearResult) {
+    return findCapturablePieces(ctx.strategy, ctx.enemyPiecesAscending, ctx.ownPieces,
+                                ctx.ownPiecesAscending, false, true, false, ctx.gameName,
+                                clearResult, -1);
+}
+
+PieceList enemyEvenTradeCaptures(const StepContext& ctx, bool clearResult) {
+    return findCapturablePieces(ctx.strategy, ctx.ownPiecesAscending, ctx.enemyPieces,
+                                ctx.enemyPiecesAscending, false, true, false, ctx.gameName,
+                                clearResult, -1);
+}
+
+ChessPiece* firstVictim(const PieceList& capturePairs) {
+    return capturePairs.empty() ? nullptr : capturePairs.front();
 }
 
 }  // namespace com::brenod::quillmarch

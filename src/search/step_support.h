@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "board/board_record.h"
 #include "board/move_proposal.h"
 #include "search/step_context.h"
 
@@ -21,5 +22,27 @@ bool leavesOwnKingAttacked(StepContext& ctx, const std::string& moveText);
 // Empties the proposal's move when that move would leave the own king attacked, so that the
 // step passes over it as over any candidate that fails its tests.
 void dropMoveLeavingKingAttacked(StepContext& ctx, MoveProposal& proposal);
+
+// The captures of the victims by the attacking side that win material: findCapturablePieces with
+// its king tests on and without the even-trade rule. [victim, capturer] pairs, best first;
+// {nullptr, nullptr} when nothing wins.
+PieceList winningCaptures(const StepContext& ctx, const PieceList& victims,
+                          const PieceList& attackerSide, const PieceList& attackers,
+                          bool clearResult);
+
+// winningCaptures of the enemy pieces (cheapest first) by the side to move.
+PieceList ownWinningCaptures(const StepContext& ctx, bool clearResult);
+
+// winningCaptures of the own pieces (cheapest first, or the given list of them) by the opponent.
+PieceList enemyWinningCaptures(const StepContext& ctx, bool clearResult);
+PieceList enemyWinningCaptures(const StepContext& ctx, const PieceList& victims, bool clearResult);
+
+// The captures as findCapturablePieces weighs them with the even-trade rule and without its
+// king tests; the lists as in ownWinningCaptures and enemyWinningCaptures.
+PieceList ownEvenTradeCaptures(const StepContext& ctx, bool clearResult);
+PieceList enemyEvenTradeCaptures(const StepContext& ctx, bool clearResult);
+
+// The first victim of a capture list, or null when it names none.
+ChessPiece* firstVictim(const PieceList& capturePairs);
 
 }  // namespace com::brenod::quillmarch

@@ -5,13 +5,12 @@
 
 #include "board/chess_king.h"
 #include "board/chess_piece.h"
-#include "board/notation.h"
 #include "board/strategy.h"
 #include "board/trial_move_guard.h"
-#include "heuristics/capture_analysis.h"
 #include "heuristics/capture_line_weighing.h"
 #include "heuristics/capture_or_defend.h"
 #include "heuristics/double_attack.h"
+#include "heuristics/mate_search_support.h"
 #include "heuristics/move_analyses.h"
 #include "heuristics/piece_lists.h"
 #include "search/decision_steps.h"
@@ -26,14 +25,6 @@ constexpr double kResetPatWeight = 5.0;
 constexpr double kResetPatLookaheadWeight = 0.1;
 // Own material (king included, as 10) up to which the waiting move is searched.
 constexpr int kWaitingMaterialBound = 59;
-
-// The side's profitable captures (findCapturablePieces with the sound-trade rule, without the
-// king tests), as the waiting-move step asks them.
-PieceList waitingCaptures(StepContext& ctx, const PieceList& victims, const PieceList& side,
-                          const PieceList& attackers) {
-    return findCapturablePieces(ctx.strategy, victims, side, attackers, false, true, false,
-                                ctx.gameName, false, -1);
-}
 
 }  // namespace
 
@@ -79,16 +70,13 @@ StepOutcome stepResetPat(StepContext& ctx, MoveProposal& working) {
                 hasNoLegalMove(ctx.enemyPieces, ctx.ownPieces)) {
                 continue;
             }
-            const PieceList enemyCaptures = findCapturablePieces(
-                strategy, ctx.ownPiecesAscending, ctx.enemyPieces, ctx.enemyPiecesAscending, false,
-                false, true, ctx.gameName, false, -1);
-            if (enemyCaptures.front() != nullptr) {
+            if (firstVictim(enemyWinningCaptures(ctx, false)) != nullptr) {
                 continue;
             }
             trial.restore();
             // Every release found is written to the game record; the proposal keeps the last.
-            record.move = strategy.recordMove(squareToText(from) + squareToText(target),
-                                              ctx.gameName, "", true, false);
+            record.move =
+                strategy.recordMove(moveTextOf(from, target, false), ctx.gameName, "", true, false);
             record.weight = weight;
             break;
         }
@@ -127,8 +115,8 @@ StepOutcome stepWaitPiecesNextMoveCaptured(StepContext& ctx, MoveProposal& worki
     thread_local MoveProposal record("setPiecesNextMoveCaptured");
     resetProposal(record);
     ChessPiece* king = firstKingOf(ctx.ownPieces);
-    if (waitingCaptures(ctx, ctx.enemyPiecesAscending, ctx.ownPieces, ctx.ownPiecesAscending)
-            .front() != nullptr) {
+    // The waiting move weighs captures with the even-trade rule, without the king tests.
+    if (firstVictim(ownEvenTradeCaptures(ctx, false)) != nullptr) {
         working = record;
         return StepOutcome::Continue;
     }
@@ -167,13 +155,9 @@ StepOutcome stepWaitPiecesNextMoveCaptured(StepContext& ctx, MoveProposal& worki
                         failed = true;
                         break;
                     }
-                    const PieceList mine = waitingCaptures(ctx, ctx.enemyPiecesAscending,
-                                                           ctx.ownPieces, ctx.ownPiecesAscending);
-                    lastVictim = mine.front();
+                    lastVictim = firstVictim(ownEvenTradeCaptures(ctx, false));
                     if (lastVictim == nullptr ||
-                        waitingCaptures(ctx, ctx.ownPiecesAscending, ctx.enemyPieces,
-                                        ctx.enemyPiecesAscending)
-                                .front() != nullptr) {
+                        firstVictim(enemyEvenTradeCaptures(ctx, false)) != nullptr) {
                         failed = true;
                         break;
                     }
@@ -182,7 +166,7 @@ StepOutcome stepWaitPiecesNextMoveCaptured(StepContext& ctx, MoveProposal& worki
             if (failed || !anyReply || lastVictim == nullptr) {
                 continue;
             }
-            record.move = squareToText(from) + squareToText(target);
+            record.move = moveTextOf(from, target, false);
             record.weight = static_cast<double>(lastVictim->exchangeGain);
             found = true;
             break;

@@ -20,6 +20,7 @@
 #include "heuristics/repetition.h"
 #include "search/decision_steps.h"
 #include "search/engine_globals.h"
+#include "search/step_support.h"
 
 namespace com::brenod::quillmarch {
 
@@ -35,10 +36,8 @@ constexpr double kDoubleAttackDiscount = 1.0;
 // The opponent wins material somewhere (findCapturablePieces for the enemy finds a victim; a
 // victim it reports always carries a gain above 0).
 bool opponentHasCapture(const StepContext& ctx) {
-    const PieceList captures =
-        findCapturablePieces(ctx.strategy, ctx.ownPiecesAscending, ctx.enemyPieces,
-                             ctx.enemyPiecesAscending, false, false, true, ctx.gameName, true, -1);
-    return hasVictim(captures) && captures.front()->exchangeGain >= 0;
+    const ChessPiece* victim = firstVictim(enemyWinningCaptures(ctx, true));
+    return victim != nullptr && victim->exchangeGain >= 0;
 }
 
 // The castling proposal's name, by the call that found it (the a-file rook first), the side flag

@@ -6,16 +6,16 @@
 #include <vector>
 
 #include "board/chess_piece.h"
-#include "board/notation.h"
 #include "board/strategy.h"
 #include "board/trial_move_guard.h"
-#include "heuristics/capture_analysis.h"
+#include "heuristics/capture_line_weighing.h"
 #include "heuristics/check_and_mate.h"
 #include "heuristics/mate_in_two.h"
 #include "heuristics/mate_search_support.h"
 #include "heuristics/piece_lists.h"
 #include "search/decision_steps.h"
 #include "search/search_globals.h"
+#include "search/step_support.h"
 
 namespace com::brenod::quillmarch {
 
@@ -28,16 +28,6 @@ constexpr double kPreventMateWeight = 6.0;
 constexpr std::int16_t kPreventMateLossBound = 9;
 // Mate-in-two proposals at or below this weight leave the pipeline open.
 constexpr double kMateInTwoDecisive = 5.0;
-
-// True when some piece of the list reaches the square.
-bool anyReaches(const PieceList& pieces, int square) {
-    for (ChessPiece* piece : pieces) {
-        if (piece != nullptr && piece->square >= 0 && !piece->reachableTarget(square).empty()) {
-            return true;
-        }
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -123,20 +113,17 @@ StepOutcome stepPreventMate(StepContext& ctx, MoveProposal& working) {
             if (anyReaches(ctx.enemyPieces, king->square) ||
                 hasNoLegalMove(ctx.ownPieces, ctx.enemyPieces) ||
                 prepareOrPerformMate(strategy, ctx.enemyPieces, ctx.enemyPiecesAscending,
-                                     ctx.ownPieces, ctx.ownPiecesAscending, ctx.gameName,
-                                     ctx.side, true, ctx.inLookahead)
+                                     ctx.ownPieces, ctx.ownPiecesAscending, ctx.gameName, ctx.side,
+                                     true, ctx.inLookahead)
                     ->hasMove()) {
                 continue;
             }
-            const PieceList caps = findCapturablePieces(
-                strategy, ctx.ownPiecesAscending, ctx.enemyPieces, ctx.enemyPiecesAscending,
-                false, false, true, ctx.gameName, false, -1);
+            const PieceList caps = enemyWinningCaptures(ctx, false);
             const auto loss = static_cast<std::int16_t>(bestGainOf(caps) -
                                                         (victim != nullptr ? victim->value : 0));
             if (loss < bestLoss) {
                 bestLoss = loss;
-                bestText = squareToText(from) + (victim != nullptr ? "x" : "") +
-                           squareToText(target);
+                bestText = moveTextOf(from, target, victim != nullptr);
             }
         }
     }
@@ -166,8 +153,8 @@ StepOutcome stepPerformMateInTwo(StepContext& ctx, MoveProposal& working) {
         return StepOutcome::Continue;
     }
     working = *performMateInTwo(strategy, ctx.ownPieces, ctx.ownPiecesAscending, ctx.enemyPieces,
-                                ctx.enemyPiecesAscending, ctx.gameName, ctx.side,
-                                ctx.inLookahead, ctx.ply);
+                                ctx.enemyPiecesAscending, ctx.gameName, ctx.side, ctx.inLookahead,
+                                ctx.ply);
     if (!working.hasMove()) {
         return StepOutcome::Continue;
     }

@@ -6,15 +6,15 @@
 
 #include "board/chess_king.h"
 #include "board/chess_piece.h"
-#include "board/notation.h"
 #include "board/strategy.h"
 #include "board/trial_move_guard.h"
-#include "heuristics/capture_analysis.h"
 #include "heuristics/check_and_mate.h"
 #include "heuristics/exchange.h"
+#include "heuristics/mate_search_support.h"
 #include "heuristics/piece_always_captured.h"
 #include "heuristics/repetition.h"
 #include "search/decision_steps.h"
+#include "search/step_support.h"
 
 namespace com::brenod::quillmarch {
 
@@ -22,14 +22,6 @@ namespace {
 
 constexpr double kPreventCheckWeight = 1.1;
 constexpr double kPreventPieceAlwaysCapturedWeight = 0.0;
-
-// The opponent's first capture over the own pieces (cheapest first), or null.
-ChessPiece* opponentCapture(StepContext& ctx, bool clearFlag) {
-    const PieceList caps = findCapturablePieces(ctx.strategy, ctx.ownPiecesAscending,
-                                                ctx.enemyPieces, ctx.enemyPiecesAscending, false,
-                                                false, true, ctx.gameName, clearFlag, -1);
-    return caps.empty() ? nullptr : caps.front();
-}
 
 bool opponentHasSafeCheck(StepContext& ctx) {
     return setKingChecked(ctx.strategy, ctx.enemyPieces, ctx.enemyPiecesAscending, ctx.ownPieces,
@@ -47,8 +39,6 @@ bool opponentTrapsAPiece(StepContext& ctx, MoveProposal* out) {
     }
     return trap->hasMove();
 }
-
-std::string quietMoveText(int from, int to) { return squareToText(from) + squareToText(to); }
 
 }  // namespace
 
@@ -74,10 +64,10 @@ StepOutcome stepPreventCheck(StepContext& ctx, MoveProposal& working) {
             trial.move(piece, target);
             // A king that moves is tested on its new square.
             if (firstAttacker(king, ctx.enemyPieces) != nullptr || opponentHasSafeCheck(ctx) ||
-                opponentCapture(ctx, true) != nullptr) {
+                firstVictim(enemyWinningCaptures(ctx, true)) != nullptr) {
                 continue;
             }
-            record.move = quietMoveText(from, target);
+            record.move = moveTextOf(from, target, false);
             record.weight = kPreventCheckWeight;
             working = record;
             trial.restore();
@@ -130,10 +120,10 @@ StepOutcome stepPreventPieceAlwaysCaptured(StepContext& ctx, MoveProposal& worki
             TrialMoveGuard trial;
             trial.move(piece, target);
             if (firstAttacker(king, ctx.enemyPieces) != nullptr ||
-                isRepeatingMove(strategy, quietMoveText(from, target), 2)) {
+                isRepeatingMove(strategy, moveTextOf(from, target, false), 2)) {
                 continue;
             }
-            const ChessPiece* capture = opponentCapture(ctx, true);
+            const ChessPiece* capture = firstVictim(enemyWinningCaptures(ctx, true));
             if (capture != nullptr && static_cast<std::int16_t>(capture->exchangeGain) >=
                                           static_cast<std::int16_t>(threshold)) {
                 continue;
@@ -141,7 +131,7 @@ StepOutcome stepPreventPieceAlwaysCaptured(StepContext& ctx, MoveProposal& worki
             if (opponentTrapsAPiece(ctx, nullptr)) {
                 continue;
             }
-            record.move = quietMoveText(from, target);
+            record.move = moveTextOf(from, target, false);
             record.weight = kPreventPieceAlwaysCapturedWeight;
             if (capture == nullptr) {
                 settled = true;

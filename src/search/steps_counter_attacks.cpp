@@ -7,12 +7,11 @@
 
 #include "board/chess_king.h"
 #include "board/chess_piece.h"
-#include "board/notation.h"
 #include "board/strategy.h"
 #include "board/trial_move_guard.h"
-#include "heuristics/capture_analysis.h"
 #include "heuristics/capture_line_weighing.h"
 #include "heuristics/exchange.h"
+#include "heuristics/mate_search_support.h"
 #include "heuristics/move_analyses.h"
 #include "heuristics/protector_capture.h"
 #include "heuristics/repetition.h"
@@ -36,22 +35,6 @@ constexpr double kFlightFoundWeight = -0.1;
 constexpr double kFlightGainDiscount = 0.1;
 // An attacker of the moved piece that wins this much in a reply ends a counter-attack.
 constexpr int kReplyLossBound = 2;
-
-// The captures of the victims by the attackers that win material, king tests on.
-PieceList capturesOf(StepContext& ctx, const PieceList& victims, const PieceList& side,
-                     const PieceList& attackers, bool clearResult) {
-    return findCapturablePieces(ctx.strategy, victims, side, attackers, false, false, true,
-                                ctx.gameName, clearResult, -1);
-}
-
-PieceList ownCaptures(StepContext& ctx, bool clearResult = true) {
-    return capturesOf(ctx, ctx.enemyPiecesAscending, ctx.ownPieces, ctx.ownPiecesAscending,
-                      clearResult);
-}
-
-PieceList enemyCaptures(StepContext& ctx) {
-    return capturesOf(ctx, ctx.ownPiecesAscending, ctx.enemyPieces, ctx.enemyPiecesAscending, true);
-}
 
 // The enemy piece that wins by taking the own piece, or null (exchangeOnSquare, deeper).
 ChessPiece* attackerOf(StepContext& ctx, ChessPiece* piece) {
@@ -88,10 +71,10 @@ StepOutcome stepAttackOppositePieceByCapture(StepContext& ctx, MoveProposal& wor
         !(bestProposal.secondaryWeight > kBlockLossBound)) {
         return StepOutcome::Continue;
     }
-    if (ownCaptures(ctx).front() != nullptr) {
+    if (ownWinningCaptures(ctx, true).front() != nullptr) {
         return StepOutcome::Continue;
     }
-    const PieceList threatened = enemyCaptures(ctx);
+    const PieceList threatened = enemyWinningCaptures(ctx, true);
     ChessPiece* threatenedPiece = threatened.front();
     if (threatenedPiece == nullptr) {
         return StepOutcome::Continue;
@@ -116,7 +99,7 @@ StepOutcome stepAttackOppositePieceByCapture(StepContext& ctx, MoveProposal& wor
             if (anyReaches(ctx.enemyPieces, king->square)) {
                 continue;
             }
-            const PieceList counter = ownCaptures(ctx, false);
+            const PieceList counter = ownWinningCaptures(ctx, false);
             ChessPiece* victim = counter.front();
             if (victim == nullptr || victim->exchangeGain < 1) {
                 continue;
@@ -127,11 +110,11 @@ StepOutcome stepAttackOppositePieceByCapture(StepContext& ctx, MoveProposal& wor
             if (attacker != nullptr && attacker->exchangeGain >= 0) {
                 continue;
             }
-            const PieceList answer = enemyCaptures(ctx);
+            const PieceList answer = enemyWinningCaptures(ctx, true);
             if (answer.front() != nullptr ? answer.front()->exchangeGain > threat : threat < 0) {
                 continue;
             }
-            if (isRepeatingMove(strategy, squareToText(from) + squareToText(target), 2)) {
+            if (isRepeatingMove(strategy, moveTextOf(from, target, false), 2)) {
                 continue;
             }
             if (attacker != nullptr) {
@@ -147,7 +130,7 @@ StepOutcome stepAttackOppositePieceByCapture(StepContext& ctx, MoveProposal& wor
             {
                 TrialMoveGuard lift;
                 lift.move(victim, -1);
-                bonus = ownCaptures(ctx).front() != nullptr ? 1.0 : 0.0;
+                bonus = ownWinningCaptures(ctx, true).front() != nullptr ? 1.0 : 0.0;
             }
             threat = threatenedPiece->exchangeGain;
 
@@ -162,7 +145,7 @@ StepOutcome stepAttackOppositePieceByCapture(StepContext& ctx, MoveProposal& wor
                     }
                     TrialMoveGuard replyTrial;
                     replyTrial.move(enemy, reply);
-                    if (ownCaptures(ctx).front() == nullptr) {
+                    if (ownWinningCaptures(ctx, true).front() == nullptr) {
                         ChessPiece* taker = attackerOf(ctx, piece);
                         if (taker != nullptr && taker->exchangeGain >= kReplyLossBound) {
                             refuted = true;
@@ -176,7 +159,7 @@ StepOutcome stepAttackOppositePieceByCapture(StepContext& ctx, MoveProposal& wor
             }
             if (threatenedPiece != counterAttacker && gain + bonus > best && gain > threat) {
                 candidateWeight = gain + bonus - kCounterAttackDiscount;
-                text = squareToText(from) + squareToText(target);
+                text = moveTextOf(from, target, false);
                 best = victim->exchangeGain + bonus;
             }
         }
@@ -201,7 +184,7 @@ StepOutcome stepAttackProtectingPiece(StepContext& ctx, MoveProposal& working) {
     resetProposal(record);
     const double baseWeight =
         strategy.gameRecord.searchSkillLevel == 3 ? 0.0 : kProtectingPieceWeight;
-    const PieceList before = ownCaptures(ctx);
+    const PieceList before = ownWinningCaptures(ctx, true);
     int base = before.front() != nullptr ? before.front()->exchangeGain : 0;
     if (base < 1) {
         base = 0;
@@ -225,13 +208,13 @@ StepOutcome stepAttackProtectingPiece(StepContext& ctx, MoveProposal& working) {
             if (anyReaches(ctx.enemyPieces, king->square) || attackerOf(ctx, piece) != nullptr) {
                 continue;
             }
-            const PieceList answer = enemyCaptures(ctx);
+            const PieceList answer = enemyWinningCaptures(ctx, true);
             if (answer.front() != nullptr && answer.front()->exchangeGain >= 0) {
                 continue;
             }
-            const PieceList threats = ownCaptures(ctx);
+            const PieceList threats = ownWinningCaptures(ctx, true);
             if (threats.front() == nullptr || threats.front()->exchangeGain <= base ||
-                isRepeatingMove(strategy, squareToText(from) + squareToText(target), 2)) {
+                isRepeatingMove(strategy, moveTextOf(from, target, false), 2)) {
                 continue;
             }
             ChessPiece* victim = strategy.pieceAt(threats.front()->square);
@@ -252,7 +235,7 @@ StepOutcome stepAttackProtectingPiece(StepContext& ctx, MoveProposal& working) {
                         continue;
                     }
                 } else {
-                    line = ownCaptures(ctx);
+                    line = ownWinningCaptures(ctx, true);
                     if (line.front() == nullptr || line.front()->exchangeGain < 0) {
                         minGain = 0;
                         failed = true;
@@ -279,7 +262,7 @@ StepOutcome stepAttackProtectingPiece(StepContext& ctx, MoveProposal& working) {
             // The first candidate that gets through its flights ends the step.
             trial.restore();
             if (minGain != 0) {
-                record.move = squareToText(from) + squareToText(target);
+                record.move = moveTextOf(from, target, false);
             }
             if (minGain == 0) {
                 record.weight = baseWeight > 0.0 ? baseWeight : kFlightFoundWeight;

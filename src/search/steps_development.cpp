@@ -9,7 +9,6 @@
 #include "board/chess_piece.h"
 #include "board/strategy.h"
 #include "board/trial_move_guard.h"
-#include "heuristics/capture_analysis.h"
 #include "heuristics/capture_line_weighing.h"
 #include "heuristics/check_and_mate.h"
 #include "heuristics/exchange.h"
@@ -19,6 +18,7 @@
 #include "heuristics/piece_lists.h"
 #include "heuristics/repetition.h"
 #include "search/decision_steps.h"
+#include "search/step_support.h"
 
 namespace com::brenod::quillmarch {
 
@@ -34,18 +34,9 @@ constexpr int kUnsafeKingScore = 1;
 // Step 33 looks for a trap only when more than this many enemy pieces cannot move.
 constexpr int kImmobileEnemyBound = 2;
 
-// The first victim of findCapturablePieces run for the attackers over the victims, or null.
-ChessPiece* bestVictim(const StepContext& ctx, const PieceList& victims,
-                       const PieceList& attackerSide, const PieceList& attackers) {
-    const PieceList captures = findCapturablePieces(ctx.strategy, victims, attackerSide, attackers,
-                                                    false, false, true, ctx.gameName, false, -1);
-    return hasVictim(captures) ? captures.front() : nullptr;
-}
-
 // The opponent wins more than nothing by a capture.
 bool opponentWinsMaterial(const StepContext& ctx) {
-    const ChessPiece* victim =
-        bestVictim(ctx, ctx.ownPiecesAscending, ctx.enemyPieces, ctx.enemyPiecesAscending);
+    const ChessPiece* victim = firstVictim(enemyWinningCaptures(ctx, false));
     return victim != nullptr && victim->exchangeGain > 0;
 }
 
@@ -174,8 +165,7 @@ StepOutcome stepSetIn2PieceAlwaysCaptured(StepContext& ctx, MoveProposal& workin
     if (immobile <= kImmobileEnemyBound || ctx.ownPiecesAscending.empty() || ownKing == nullptr) {
         return StepOutcome::Continue;
     }
-    const ChessPiece* ownBest =
-        bestVictim(ctx, ctx.enemyPiecesAscending, ctx.ownPieces, ctx.ownPiecesAscending);
+    const ChessPiece* ownBest = firstVictim(ownWinningCaptures(ctx, false));
     if (ownBest != nullptr && ownBest->exchangeGain > 0) {
         return StepOutcome::Continue;
     }
@@ -198,8 +188,7 @@ StepOutcome stepSetIn2PieceAlwaysCaptured(StepContext& ctx, MoveProposal& workin
                 isRepeatingMove(strategy, "", 2)) {
                 continue;
             }
-            const ChessPiece* lost =
-                bestVictim(ctx, ctx.ownPiecesAscending, ctx.enemyPieces, ctx.enemyPiecesAscending);
+            const ChessPiece* lost = firstVictim(enemyWinningCaptures(ctx, false));
             if (lost != nullptr && lost->exchangeGain >= 0) {
                 continue;
             }

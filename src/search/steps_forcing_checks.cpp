@@ -6,17 +6,17 @@
 
 #include "board/chess_king.h"
 #include "board/chess_piece.h"
-#include "board/notation.h"
 #include "board/strategy.h"
 #include "board/trial_move_guard.h"
-#include "heuristics/capture_analysis.h"
 #include "heuristics/capture_line_weighing.h"
 #include "heuristics/double_attack.h"
 #include "heuristics/exchange.h"
 #include "heuristics/forcing_capture.h"
+#include "heuristics/mate_search_support.h"
 #include "heuristics/piece_lists.h"
 #include "heuristics/repetition.h"
 #include "search/decision_steps.h"
+#include "search/step_support.h"
 
 namespace com::brenod::quillmarch {
 
@@ -60,10 +60,8 @@ std::string attackOnShield(StepContext& ctx, int shieldSquare, int uncoveredSqua
                 anyReaches(ctx.enemyPieces, ownKing->square)) {
                 continue;
             }
-            const PieceList threats = findCapturablePieces(
-                ctx.strategy, ctx.ownPiecesAscending, ctx.enemyPieces, ctx.enemyPiecesAscending,
-                false, false, true, ctx.gameName, true, -1);
-            const std::string text = squareToText(from) + squareToText(target);
+            const PieceList threats = enemyWinningCaptures(ctx, true);
+            const std::string text = moveTextOf(from, target, false);
             if (threats.front() != nullptr || isRepeatingMove(ctx.strategy, text, 2)) {
                 continue;
             }
@@ -174,14 +172,11 @@ StepOutcome stepMultipleWowPiecesChecked(StepContext& ctx, MoveProposal& working
             }
             TrialMoveGuard trial;
             trial.move(piece, target);
-            const std::string text = squareToText(from) + squareToText(target);
+            const std::string text = moveTextOf(from, target, false);
             if (anyReaches(ctx.enemyPieces, ownKing->square) ||
                 isRepeatingMove(strategy, text, 2) ||
                 hasNoLegalMove(ctx.enemyPieces, ctx.ownPieces) ||
-                findCapturablePieces(strategy, ctx.ownPiecesAscending, ctx.enemyPieces,
-                                     ctx.enemyPiecesAscending, false, true, false, ctx.gameName,
-                                     true, -1)
-                        .front() != nullptr) {
+                firstVictim(enemyEvenTradeCaptures(ctx, true)) != nullptr) {
                 continue;
             }
             const MoveProposal& remaining = enemyDoubleAttack(ctx);

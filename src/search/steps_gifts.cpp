@@ -8,7 +8,6 @@
 #include "board/chess_piece.h"
 #include "board/strategy.h"
 #include "board/trial_move_guard.h"
-#include "heuristics/capture_analysis.h"
 #include "heuristics/capture_line_weighing.h"
 #include "heuristics/check_and_mate.h"
 #include "heuristics/double_attack.h"
@@ -19,6 +18,7 @@
 #include "heuristics/probes.h"
 #include "heuristics/repetition.h"
 #include "search/decision_steps.h"
+#include "search/step_support.h"
 
 namespace com::brenod::quillmarch {
 
@@ -28,20 +28,6 @@ constexpr double kBlockingCaptureWeight = 0.99;
 constexpr double kForceCaptureExchangeWeight = 0.9;
 // Step 31 needs a lead of more than this many points (kings counted on both sides).
 constexpr int kForceCaptureExchangeLead = 4;
-
-// True when a piece of the enemy list reaches the king's square.
-bool kingAttacked(const StepContext& ctx, const ChessPiece* king) {
-    return anyReaches(ctx.enemyPieces, king->square);
-}
-
-// The opponent's most profitable capture now: the first victim of findCapturablePieces run for
-// the enemy over the given own pieces, or null when the opponent wins nothing.
-ChessPiece* opponentBestVictim(const StepContext& ctx, const PieceList& victims, bool clearResult) {
-    const PieceList captures =
-        findCapturablePieces(ctx.strategy, victims, ctx.enemyPieces, ctx.enemyPiecesAscending,
-                             false, false, true, ctx.gameName, clearResult, -1);
-    return hasVictim(captures) ? captures.front() : nullptr;
-}
 
 // What the replies to one gift came to.
 struct GiftReplies {
@@ -69,7 +55,7 @@ GiftReplies examineGiftReplies(StepContext& ctx, ChessPiece* gift, int target, i
             TrialMoveGuard taking;
             taking.move(gift, -1);
             taking.move(taker, target);
-            if (!kingAttacked(ctx, ownKing)) {
+            if (!anyReaches(ctx.enemyPieces, ownKing->square)) {
                 replies.doubleAttack = *attackPieceAndSetMultiple(
                     ctx.strategy, ctx.ownPieces, ctx.ownPiecesAscending, ctx.enemyPieces,
                     ctx.enemyPiecesAscending, ctx.gameName, ctx.side, true, ctx.inLookahead, gift,
@@ -123,12 +109,12 @@ StepOutcome stepGiveGiftToPerformMateOrPromotion(StepContext& ctx, MoveProposal&
                 makeTrialMove(trial, strategy, gift, candidate.target, candidate.capture);
             const int capturedValue = captured != nullptr ? captured->value : 0;
             // The two cheap tests first: the capture analysis leaves nothing they read.
-            if (kingAttacked(ctx, ownKing) ||
+            if (anyReaches(ctx.enemyPieces, ownKing->square) ||
                 isRepeatingMove(strategy, moveTextOf(from, candidate.target, false), 2)) {
                 continue;
             }
             // The opponent's most profitable capture must be the gift itself.
-            const ChessPiece* best = opponentBestVictim(ctx, ctx.ownPiecesAscending, true);
+            const ChessPiece* best = firstVictim(enemyWinningCaptures(ctx, true));
             if (best == nullptr || isKing(best) || best->exchangeGain <= 0 ||
                 best->square != candidate.target) {
                 continue;
@@ -194,8 +180,8 @@ StepOutcome stepResetBlockingCapture(StepContext& ctx, MoveProposal& working) {
             }
             TrialMoveGuard trial;
             trial.move(piece, target);
-            if (kingAttacked(ctx, ownKing) ||
-                opponentBestVictim(ctx, ctx.ownPiecesAscending, false) != nullptr) {
+            if (anyReaches(ctx.enemyPieces, ownKing->square) ||
+                firstVictim(enemyWinningCaptures(ctx, false)) != nullptr) {
                 continue;
             }
             ChessPiece* taker = exchangeOnSquare(blocking, ctx.ownPieces, ctx.ownPiecesAscending,
@@ -277,9 +263,9 @@ StepOutcome stepForceCaptureExchange(StepContext& ctx, MoveProposal& working) {
             }
             TrialMoveGuard trial;
             trial.move(piece, target);
-            if (kingAttacked(ctx, ownKing) ||
+            if (anyReaches(ctx.enemyPieces, ownKing->square) ||
                 isRepeatingMove(strategy, moveTextOf(from, target, false), 2) ||
-                opponentBestVictim(ctx, ctx.ownPieces, false) != nullptr) {
+                firstVictim(enemyWinningCaptures(ctx, ctx.ownPieces, false)) != nullptr) {
                 continue;
             }
             bool caught = false;

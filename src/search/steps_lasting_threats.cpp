@@ -9,13 +9,14 @@
 #include "board/notation.h"
 #include "board/strategy.h"
 #include "board/trial_move_guard.h"
-#include "heuristics/capture_analysis.h"
 #include "heuristics/capture_line_weighing.h"
 #include "heuristics/check_and_mate.h"
 #include "heuristics/exchange.h"
+#include "heuristics/mate_search_support.h"
 #include "heuristics/piece_always_captured.h"
 #include "heuristics/repetition.h"
 #include "search/decision_steps.h"
+#include "search/step_support.h"
 
 namespace com::brenod::quillmarch {
 
@@ -25,20 +26,6 @@ namespace {
 constexpr std::size_t kMostCheckAnswers = 6;
 // Step 19 adds this to the two piece values of its weight.
 constexpr double kEscapeCaptureBonus = 0.1;
-
-// The profitable captures of the side to move, best first.
-PieceList ownCaptures(StepContext& ctx) {
-    return findCapturablePieces(ctx.strategy, ctx.enemyPiecesAscending, ctx.ownPieces,
-                                ctx.ownPiecesAscending, false, false, true, ctx.gameName, false,
-                                -1);
-}
-
-// The opponent's profitable captures, best first.
-PieceList enemyCaptures(StepContext& ctx, bool clearResult) {
-    return findCapturablePieces(ctx.strategy, ctx.ownPiecesAscending, ctx.enemyPieces,
-                                ctx.enemyPiecesAscending, false, false, true, ctx.gameName,
-                                clearResult, -1);
-}
 
 // What the answers to one check of step 18 came to.
 enum class AnswersVerdict {
@@ -68,13 +55,13 @@ AnswersVerdict judgeCheckAnswers(StepContext& ctx, const std::vector<MoveProposa
             verdict = AnswersVerdict::Fail;
             continue;
         }
-        const PieceList own = ownCaptures(ctx);
+        const PieceList own = ownWinningCaptures(ctx, false);
         lastVictim = own.front();
         if (lastVictim == nullptr || lastVictim->exchangeGain <= 0) {
             verdict = AnswersVerdict::Fail;
             continue;
         }
-        const PieceList enemy = enemyCaptures(ctx, false);
+        const PieceList enemy = enemyWinningCaptures(ctx, false);
         const ChessPiece* threatened = enemy.front();
         if (threatened != nullptr && threatened->exchangeGain >= lastVictim->exchangeGain) {
             verdict = AnswersVerdict::Fail;
@@ -169,7 +156,7 @@ StepOutcome stepAttackKingAndMultipleCapture(StepContext& ctx, MoveProposal& wor
                 !isMoveText(answers.front().move)) {
                 continue;
             }
-            const std::string text = squareToText(from) + squareToText(target);
+            const std::string text = moveTextOf(from, target, false);
             ChessPiece* lastVictim = nullptr;
             const AnswersVerdict verdict = judgeCheckAnswers(
                 ctx, answers, ownKing, isRepeatingMove(strategy, text, 2), lastVictim);
@@ -221,14 +208,14 @@ StepOutcome stepCapturePieceUnconditionally(StepContext& ctx, MoveProposal& work
             if (anyReaches(ctx.enemyPieces, ownKing->square)) {
                 continue;
             }
-            const PieceList enemy = enemyCaptures(ctx, true);
+            const PieceList enemy = enemyWinningCaptures(ctx, true);
             const int enemyGain = enemy.front() != nullptr ? enemy.front()->exchangeGain : 0;
             if (enemyGain > piece->value) {
                 continue;
             }
             if (victim->value > (bestVictim != nullptr ? bestVictim->value : 0)) {
                 bestVictim = victim;
-                bestText = squareToText(from) + "x" + squareToText(target);
+                bestText = moveTextOf(from, target, true);
             }
         }
     }

@@ -12,17 +12,19 @@
 #include "board/chess_piece.h"
 #include "board/chess_queen.h"
 #include "board/notation.h"
+#include "board/square.h"
 #include "board/strategy.h"
 #include "board/trial_move_guard.h"
-#include "heuristics/capture_analysis.h"
 #include "heuristics/check_and_mate.h"
 #include "heuristics/double_attack.h"
 #include "heuristics/exchange.h"
+#include "heuristics/mate_search_support.h"
 #include "heuristics/piece_lists.h"
 #include "heuristics/probes.h"
 #include "heuristics/repetition.h"
 #include "search/decision_steps.h"
 #include "search/search_globals.h"
+#include "search/step_support.h"
 
 namespace com::brenod::quillmarch {
 
@@ -43,27 +45,9 @@ constexpr int kMiddleSkillLevel = 2;
 
 const std::string kMated = "true";
 
-std::string quietMoveText(int from, int to) { return squareToText(from) + squareToText(to); }
-
 // A king of the top side started on row 0.
 bool isTopSideKing(const ChessPiece* king) {
     return king->startSquare >= 0 && king->startSquare % 10 == 0;
-}
-
-// The square of file and row, or -1 when either lies off the board.
-int squareOf(int file, int row) {
-    return file >= 0 && file < 8 && row >= 0 && row < 8 ? file * 10 + row : -1;
-}
-
-bool opponentHasCapture(StepContext& ctx, ChessPiece** first) {
-    const PieceList caps =
-        findCapturablePieces(ctx.strategy, ctx.ownPiecesAscending, ctx.enemyPieces,
-                             ctx.enemyPiecesAscending, false, false, true, ctx.gameName, true, -1);
-    ChessPiece* victim = caps.empty() ? nullptr : caps.front();
-    if (first != nullptr) {
-        *first = victim;
-    }
-    return victim != nullptr;
 }
 
 // The square in front of the enemy king that step 40 aims at, or -1.
@@ -79,7 +63,7 @@ int sortieSquare(StepContext& ctx, const ChessPiece* enemyKing) {
     const int ownColour = ctx.ownPieces.front()->color;
     for (const int row : rows) {
         for (const int file : {kingFile - 1, kingFile, kingFile + 1}) {
-            const int square = squareOf(file, row);
+            const int square = makeSquare(file, row);
             if (square < 0) {
                 continue;
             }
@@ -259,10 +243,10 @@ StepOutcome stepPlanKningAttack(StepContext& ctx, MoveProposal& working) {
         trial.move(queen, target);
         // A queen that leaves its king attacked is no sortie.
         if (firstAttacker(ownKing, ctx.enemyPieces) != nullptr ||
-            opponentHasCapture(ctx, nullptr)) {
+            firstVictim(enemyWinningCaptures(ctx, true)) != nullptr) {
             continue;
         }
-        record.move = quietMoveText(from, target);
+        record.move = moveTextOf(from, target, false);
         record.weight = kPlanKingAttackWeight;
         break;
     }
@@ -291,7 +275,7 @@ StepOutcome stepLongTermMate(StepContext& ctx, MoveProposal& working) {
     int to = -1;
     const int answerCount = LongTermMate(ctx, ownKing, enemyKing).run(from, to);
     if (answerCount > 0) {
-        record.move = quietMoveText(from, to);
+        record.move = moveTextOf(from, to, false);
         record.weight =
             answerCount <= kLongTermMateMostAnswers
                 ? std::max(baseWeight, static_cast<double>(kLongTermMateScale / answerCount))
@@ -343,11 +327,13 @@ StepOutcome stepOppositeKing2PiecesOneLineMove(StepContext& ctx, MoveProposal& w
             }
             TrialMoveGuard trial;
             trial.move(piece, target);
-            ChessPiece* capture = nullptr;
             if (firstAttacker(ownKing, ctx.enemyPieces) != nullptr ||
-                firstAttacker(enemyFirst, ctx.ownPieces) != nullptr ||
-                (opponentHasCapture(ctx, &capture) && capture->exchangeGain > 0) ||
-                isRepeatingMove(strategy, quietMoveText(from, target), 2) ||
+                firstAttacker(enemyFirst, ctx.ownPieces) != nullptr) {
+                continue;
+            }
+            const ChessPiece* capture = firstVictim(enemyWinningCaptures(ctx, true));
+            if ((capture != nullptr && capture->exchangeGain > 0) ||
+                isRepeatingMove(strategy, moveTextOf(from, target, false), 2) ||
                 hasNoLegalMove(ctx.enemyPieces, ctx.ownPieces)) {
                 continue;
             }
@@ -355,7 +341,7 @@ StepOutcome stepOppositeKing2PiecesOneLineMove(StepContext& ctx, MoveProposal& w
                 strategy, ctx.ownPieces, ctx.ownPiecesAscending, ctx.enemyPieces,
                 ctx.enemyPiecesAscending, ctx.gameName, ctx.side, true, false, piece, true);
             if (fork->hasMove()) {
-                record.move = quietMoveText(from, target);
+                record.move = moveTextOf(from, target, false);
                 record.weight = weight;
                 working = record;
                 trial.restore();

@@ -10,7 +10,6 @@
 #include "board/notation.h"
 #include "board/strategy.h"
 #include "board/trial_move_guard.h"
-#include "heuristics/capture_analysis.h"
 #include "heuristics/capture_or_defend.h"
 #include "heuristics/castling.h"
 #include "heuristics/double_attack.h"
@@ -19,6 +18,7 @@
 #include "plans/chess_opening.h"
 #include "search/decision_steps.h"
 #include "search/search_globals.h"
+#include "search/step_support.h"
 
 namespace com::brenod::quillmarch {
 
@@ -57,10 +57,6 @@ class PlanCursorKeeper {
   private:
     std::vector<std::pair<ChessOpening*, ChessOpening::Cursor>> saved_;
 };
-
-bool holds(const SquareList& squares, int square) {
-    return std::find(squares.begin(), squares.end(), square) != squares.end();
-}
 
 std::string joinedMoves(const std::vector<std::string>& moves) {
     std::string text;
@@ -141,14 +137,10 @@ bool setsAside(StepContext& ctx, int analysisWeight) {
     if (analysisWeight >= 0) {
         return true;
     }
-    if (hasVictim(findCapturablePieces(strategy, ctx.ownPiecesAscending, ctx.enemyPieces,
-                                       ctx.enemyPiecesAscending, false, false, true, ctx.gameName,
-                                       false, -1))) {
+    if (hasVictim(enemyWinningCaptures(ctx, false))) {
         return true;
     }
-    const PieceList ownCaptures =
-        findCapturablePieces(strategy, ctx.enemyPiecesAscending, ctx.ownPieces,
-                             ctx.ownPiecesAscending, false, false, true, ctx.gameName, false, -1);
+    const PieceList ownCaptures = ownWinningCaptures(ctx, false);
     if (hasVictim(ownCaptures) && ownCaptures.front()->exchangeGain <= 0) {
         return true;
     }
@@ -243,8 +235,8 @@ StepOutcome followOpening(StepContext& ctx, MoveProposal& working) {
         }
 
         // D.5 The mover must reach its square.
-        if (!castlingMove && !holds(mover->freeTargets(), to) &&
-            !holds(mover->targetsWithGain(1), to)) {
+        if (!castlingMove && !containsSquare(mover->freeTargets(), to) &&
+            !containsSquare(mover->targetsWithGain(1), to)) {
             plan->setSetAsideCount(plan->setAsideCount() + 1);
             return StepOutcome::Continue;
         }

@@ -9,16 +9,16 @@
 #include "board/chess_piece.h"
 #include "board/chess_queen.h"
 #include "board/chess_rook.h"
-#include "board/notation.h"
 #include "board/strategy.h"
 #include "board/trial_move_guard.h"
-#include "heuristics/capture_analysis.h"
 #include "heuristics/capture_line_weighing.h"
 #include "heuristics/exchange.h"
 #include "heuristics/free_way_block.h"
+#include "heuristics/mate_search_support.h"
 #include "heuristics/probes.h"
 #include "heuristics/repetition.h"
 #include "search/decision_steps.h"
+#include "search/step_support.h"
 
 namespace com::brenod::quillmarch {
 
@@ -35,24 +35,6 @@ constexpr std::int16_t kFirstVictimScore = 5;
 constexpr double kHeavyPieceBlockWeight = 0.8;
 constexpr double kHeavyPieceBlockWeightLookahead = 0.1;
 
-// The forms of findCapturablePieces that step 20 weighs a push with.
-PieceList ownCaptureForm(StepContext& ctx) {
-    return findCapturablePieces(ctx.strategy, ctx.enemyPiecesAscending, ctx.ownPieces,
-                                ctx.ownPiecesAscending, false, true, false, ctx.gameName, true, -1);
-}
-
-PieceList threatForm(StepContext& ctx) {
-    return findCapturablePieces(ctx.strategy, ctx.ownPiecesAscending, ctx.enemyPieces,
-                                ctx.enemyPiecesAscending, false, false, true, ctx.gameName, true,
-                                -1);
-}
-
-PieceList looseThreatForm(StepContext& ctx) {
-    return findCapturablePieces(ctx.strategy, ctx.ownPiecesAscending, ctx.enemyPieces,
-                                ctx.enemyPiecesAscending, false, true, false, ctx.gameName, true,
-                                -1);
-}
-
 // The best push of step 20 so far.
 struct BestPush {
     std::string text;
@@ -67,17 +49,17 @@ void weighPush(StepContext& ctx, ChessPiece* pawn, int from, int target, ChessPi
     if (anyReaches(ctx.enemyPieces, ownKing->square)) {
         return;
     }
-    const std::string text = squareToText(from) + squareToText(target);
+    const std::string text = moveTextOf(from, target, false);
     if (isRepeatingMove(ctx.strategy, text, 2)) {
         return;
     }
-    const PieceList threat = threatForm(ctx);
+    const PieceList threat = enemyWinningCaptures(ctx, true);
     if (threat.front() != nullptr && threat.front()->exchangeGain >= kPushThreatBound) {
         return;
     }
-    const PieceList mine = ownCaptureForm(ctx);
-    if (looseThreatForm(ctx).front() != nullptr || mine.front() == nullptr || mine[1] == nullptr ||
-        mine[1]->square != target) {
+    const PieceList mine = ownEvenTradeCaptures(ctx, true);
+    if (enemyEvenTradeCaptures(ctx, true).front() != nullptr || mine.front() == nullptr ||
+        mine[1] == nullptr || mine[1]->square != target) {
         return;  // the best capture after the push must be the pushed pawn's
     }
     ChessPiece* victim = mine.front();
@@ -95,7 +77,7 @@ void weighPush(StepContext& ctx, ChessPiece* pawn, int from, int target, ChessPi
     // The pawn has taken the victim: the opponent's best gain must be against the pawn alone.
     line.move(victim, -1);
     line.move(pawn, victimSquare);
-    const PieceList afterCapture = threatForm(ctx);
+    const PieceList afterCapture = enemyWinningCaptures(ctx, true);
     if ((afterCapture.front() != nullptr && afterCapture.front()->square != victimSquare) ||
         firstAttacker(ownKing, ctx.enemyPieces) != nullptr) {
         return;
@@ -130,7 +112,7 @@ StepOutcome stepAttackingPawns(StepContext& ctx, MoveProposal& working) {
     if (!onBoard(ownKing)) {
         return StepOutcome::Continue;
     }
-    const PieceList now = ownCaptureForm(ctx);
+    const PieceList now = ownEvenTradeCaptures(ctx, true);
     if (now.front() != nullptr && now.front()->exchangeGain > 0) {
         return StepOutcome::Continue;  // a capture is there already
     }
@@ -202,14 +184,12 @@ StepOutcome stepPreventFreeWayToPromotion(StepContext& ctx, MoveProposal& workin
                 if (firstAttacker(ownKing, ctx.enemyPieces) != nullptr) {
                     continue;
                 }
-                const PieceList threats = findCapturablePieces(
-                    strategy, ctx.ownPieces, ctx.enemyPieces, ctx.enemyPiecesAscending, false,
-                    false, true, ctx.gameName, false, -1);
+                const PieceList threats = enemyWinningCaptures(ctx, ctx.ownPieces, false);
                 if (threats.front() != nullptr || !askBlock()) {
                     continue;
                 }
                 // The heavy piece's own move is proposed, not the block it makes possible.
-                record.move = squareToText(from) + squareToText(target);
+                record.move = moveTextOf(from, target, false);
                 record.weight =
                     ctx.inLookahead ? kHeavyPieceBlockWeightLookahead : kHeavyPieceBlockWeight;
                 found = true;

@@ -12,13 +12,14 @@
 #include "board/notation.h"
 #include "board/strategy.h"
 #include "board/trial_move_guard.h"
-#include "heuristics/capture_analysis.h"
 #include "heuristics/exchange.h"
 #include "heuristics/file_scan.h"
+#include "heuristics/mate_search_support.h"
 #include "heuristics/piece_lists.h"
 #include "heuristics/protector_capture.h"
 #include "heuristics/repetition.h"
 #include "search/decision_steps.h"
+#include "search/step_support.h"
 
 namespace com::brenod::quillmarch {
 
@@ -39,16 +40,6 @@ int countImmobile(const PieceList& pieces) {
     }
     return count;
 }
-
-// The opponent has a capture: the first entry of its capture analysis over the victims.
-ChessPiece* opponentCapture(StepContext& ctx, const PieceList& victims, bool clearFlag) {
-    const PieceList caps =
-        findCapturablePieces(ctx.strategy, victims, ctx.enemyPieces, ctx.enemyPiecesAscending,
-                             false, false, true, ctx.gameName, clearFlag, -1);
-    return caps.empty() ? nullptr : caps.front();
-}
-
-std::string quietMoveText(int from, int to) { return squareToText(from) + squareToText(to); }
 
 }  // namespace
 
@@ -80,7 +71,7 @@ StepOutcome stepResetBlockPiece(StepContext& ctx, MoveProposal& working) {
             if (firstAttacker(king, ctx.enemyPieces) != nullptr) {
                 continue;
             }
-            if (isRepeatingMove(strategy, quietMoveText(from, target), 3) ||
+            if (isRepeatingMove(strategy, moveTextOf(from, target, false), 3) ||
                 immobileAfter >= immobileBefore) {
                 continue;
             }
@@ -90,12 +81,12 @@ StepOutcome stepResetBlockPiece(StepContext& ctx, MoveProposal& working) {
             if (exchange != nullptr && exchange->exchangeGain > 0) {
                 continue;
             }
-            if (opponentCapture(ctx, ctx.ownPiecesAscending, false) != nullptr) {
+            if (firstVictim(enemyWinningCaptures(ctx, false)) != nullptr) {
                 continue;
             }
             // The least valuable own piece, which need not be the one moved.
             const ChessPiece* least = ctx.ownPieces.back();
-            record.move = quietMoveText(from, target);
+            record.move = moveTextOf(from, target, false);
             record.weight =
                 std::max(baseWeight, static_cast<double>(least != nullptr ? least->value : 0) - 1);
             break;
@@ -149,7 +140,7 @@ StepOutcome stepHelpFreeWayToPromotion(StepContext& ctx, MoveProposal& working) 
                 trial.move(piece, target);
                 ChessPiece* attacker = strategy.pieceAt(scan.attackerSquare);
                 if (firstAttacker(king, ctx.enemyPieces) != nullptr ||
-                    opponentCapture(ctx, ctx.ownPieces, false) != nullptr) {
+                    firstVictim(enemyWinningCaptures(ctx, ctx.ownPieces, false)) != nullptr) {
                     continue;
                 }
                 if (attacker == nullptr) {
@@ -161,11 +152,11 @@ StepOutcome stepHelpFreeWayToPromotion(StepContext& ctx, MoveProposal& working) 
                 if (exchange == nullptr || exchange->exchangeGain < 0) {
                     continue;
                 }
-                if (isRepeatingMove(strategy, quietMoveText(from, target), 2) ||
+                if (isRepeatingMove(strategy, moveTextOf(from, target, false), 2) ||
                     hasNoLegalMove(ctx.enemyPieces, ctx.ownPieces)) {
                     continue;
                 }
-                record.move = quietMoveText(from, target);
+                record.move = moveTextOf(from, target, false);
                 record.weight = weight;
                 working = record;
                 trial.restore();
@@ -218,17 +209,17 @@ StepOutcome stepPreventOppositePiecesProtectionCapture(StepContext& ctx, MovePro
             TrialMoveGuard trial;
             trial.move(piece, target);
             if (firstAttacker(king, ctx.enemyPieces) != nullptr ||
-                isRepeatingMove(strategy, quietMoveText(from, target), 2)) {
+                isRepeatingMove(strategy, moveTextOf(from, target, false), 2)) {
                 continue;
             }
-            const ChessPiece* capture = opponentCapture(ctx, ctx.ownPieces, true);
+            const ChessPiece* capture = firstVictim(enemyWinningCaptures(ctx, ctx.ownPieces, true));
             if (capture != nullptr && capture->exchangeGain >= 0) {
                 continue;
             }
             if (opponentProtectorCapture(mover).hasMove()) {
                 continue;
             }
-            record.move = quietMoveText(from, target);
+            record.move = moveTextOf(from, target, false);
             record.weight = threat.weight;
             working = record;
             trial.restore();

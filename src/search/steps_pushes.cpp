@@ -7,11 +7,10 @@
 
 #include "board/chess_king.h"
 #include "board/chess_piece.h"
-#include "board/notation.h"
 #include "board/strategy.h"
 #include "board/trial_move_guard.h"
-#include "heuristics/capture_analysis.h"
 #include "heuristics/capture_line_weighing.h"
+#include "heuristics/mate_search_support.h"
 #include "heuristics/promotion_pattern.h"
 #include "heuristics/repetition.h"
 #include "search/decision_steps.h"
@@ -31,13 +30,6 @@ struct PushRecord {
     int weight = 0;
 };
 
-// The side's captures that win material (king tests on, no sound-trade rule).
-PieceList pushCaptures(StepContext& ctx, const PieceList& victims, const PieceList& side,
-                       const PieceList& attackers, bool clearResult) {
-    return findCapturablePieces(ctx.strategy, victims, side, attackers, false, false, true,
-                                ctx.gameName, clearResult, -1);
-}
-
 }  // namespace
 
 // Step 10. performPushMove
@@ -49,8 +41,7 @@ StepOutcome stepPerformPushMove(StepContext& ctx, MoveProposal& working) {
     }
     thread_local MoveProposal record("performPushMove");
     resetProposal(record);
-    const PieceList now =
-        pushCaptures(ctx, ctx.enemyPiecesAscending, ctx.ownPieces, ctx.ownPiecesAscending, true);
+    const PieceList now = ownWinningCaptures(ctx, true);
     if (now.front() != nullptr && now.front()->exchangeGain > 0) {
         working = record;
         return StepOutcome::Continue;
@@ -72,16 +63,14 @@ StepOutcome stepPerformPushMove(StepContext& ctx, MoveProposal& working) {
             TrialMoveGuard trial;
             trial.move(piece, target);
             if (anyReaches(ctx.enemyPieces, king->square) ||
-                isRepeatingMove(strategy, squareToText(from) + squareToText(target), 2)) {
+                isRepeatingMove(strategy, moveTextOf(from, target, false), 2)) {
                 continue;
             }
-            const PieceList replies = pushCaptures(ctx, ctx.ownPiecesAscending, ctx.enemyPieces,
-                                                   ctx.enemyPiecesAscending, false);
+            const PieceList replies = enemyWinningCaptures(ctx, false);
             if (replies.front() != nullptr && replies.front()->exchangeGain >= 0) {
                 continue;
             }
-            const PieceList threats = pushCaptures(ctx, ctx.enemyPiecesAscending, ctx.ownPieces,
-                                                   ctx.ownPiecesAscending, false);
+            const PieceList threats = ownWinningCaptures(ctx, false);
             // Every pair is judged with the pushed piece on its new square.
             for (std::size_t i = 0; i + 1 < threats.size(); i += 2) {
                 ChessPiece* victim = threats[i];
@@ -95,9 +84,7 @@ StepOutcome stepPerformPushMove(StepContext& ctx, MoveProposal& working) {
                     TrialMoveGuard lift;
                     lift.move(victim, -1);
                     check = anyReaches(ctx.ownPieces, enemyKing->square);
-                    more = pushCaptures(ctx, ctx.enemyPiecesAscending, ctx.ownPieces,
-                                        ctx.ownPiecesAscending, false)
-                               .front() != nullptr;
+                    more = firstVictim(ownWinningCaptures(ctx, false)) != nullptr;
                 }
                 if (more || check) {
                     pushes.push_back({from, target, check ? kCheckingPushWeight : gain});
@@ -109,7 +96,7 @@ StepOutcome stepPerformPushMove(StepContext& ctx, MoveProposal& working) {
                      [](const PushRecord& a, const PushRecord& b) { return a.weight > b.weight; });
     if (!pushes.empty()) {
         record.weight = static_cast<double>(pushes.front().weight);
-        record.move = squareToText(pushes.front().from) + squareToText(pushes.front().to);
+        record.move = moveTextOf(pushes.front().from, pushes.front().to, false);
     }
     working = record;
     applyStepEpilogue(ctx, working);

@@ -11,7 +11,6 @@
 #include "board/notation.h"
 #include "board/strategy.h"
 #include "board/trial_move_guard.h"
-#include "heuristics/capture_analysis.h"
 #include "heuristics/capture_line_weighing.h"
 #include "heuristics/check_and_mate.h"
 #include "heuristics/double_attack.h"
@@ -19,6 +18,7 @@
 #include "heuristics/mate_search_support.h"
 #include "heuristics/repetition.h"
 #include "search/decision_steps.h"
+#include "search/step_support.h"
 
 namespace com::brenod::quillmarch {
 
@@ -27,19 +27,6 @@ namespace {
 // Least weight of a check that wins material on the second check; nothing at Skill Level 3.
 constexpr double kCheckThenCaptureWeight = 1.95;
 constexpr double kCheckThenCaptureWeightLevel3 = 0.0;
-
-// The own side's profitable captures as the threat step weighs them.
-PieceList ownThreats(StepContext& ctx) {
-    return findCapturablePieces(ctx.strategy, ctx.enemyPiecesAscending, ctx.ownPieces,
-                                ctx.ownPiecesAscending, false, true, false, ctx.gameName, true, -1);
-}
-
-// The opponent's profitable captures, weighed the same way.
-PieceList enemyThreats(StepContext& ctx) {
-    return findCapturablePieces(ctx.strategy, ctx.ownPiecesAscending, ctx.enemyPieces,
-                                ctx.enemyPiecesAscending, false, true, false, ctx.gameName, true,
-                                -1);
-}
 
 // How the threatened piece fares against one candidate of step 15.
 struct ThreatVerdict {
@@ -100,7 +87,7 @@ void findInescapableThreat(StepContext& ctx, MoveProposal& record) {
     if (!onBoard(ownKing) || enemyKing == nullptr) {
         return;
     }
-    if (hasVictim(ownThreats(ctx))) {
+    if (hasVictim(ownEvenTradeCaptures(ctx, true))) {
         return;  // a capture is there already; the extended double attack has its say
     }
     for (ChessPiece* piece : ctx.ownPieces) {
@@ -117,13 +104,14 @@ void findInescapableThreat(StepContext& ctx, MoveProposal& record) {
             if (anyReaches(ctx.enemyPieces, ownKing->square)) {
                 continue;
             }
-            const PieceList own = ownThreats(ctx);
-            if (!hasVictim(own) || hasVictim(enemyThreats(ctx))) {
+            // The threat step weighs captures with the even-trade rule, without the king tests.
+            const PieceList own = ownEvenTradeCaptures(ctx, true);
+            if (!hasVictim(own) || hasVictim(enemyEvenTradeCaptures(ctx, true))) {
                 continue;
             }
             const ThreatVerdict verdict = judgeThreat(ctx, own.front(), enemyKing);
             if (verdict.taken) {
-                record.move = squareToText(from) + squareToText(target);
+                record.move = moveTextOf(from, target, false);
                 record.weight = verdict.weight;
                 return;
             }
@@ -149,9 +137,7 @@ bool secondCheckWins(StepContext& ctx, ChessPiece* piece, ChessPiece* ownKing,
                              ctx.enemyPiecesAscending, true) != nullptr) {
             continue;
         }
-        const PieceList caps = findCapturablePieces(ctx.strategy, ctx.enemyPiecesAscending,
-                                                    ctx.ownPieces, ctx.ownPiecesAscending, false,
-                                                    false, true, ctx.gameName, false, -1);
+        const PieceList caps = ownWinningCaptures(ctx, false);
         if (!hasVictim(caps)) {
             continue;
         }
@@ -226,7 +212,7 @@ StepOutcome stepCheckKingToCaptureLater(StepContext& ctx, MoveProposal& working)
             }
             TrialMoveGuard trial;
             trial.move(piece, target);
-            const std::string text = squareToText(from) + squareToText(target);
+            const std::string text = moveTextOf(from, target, false);
             if (anyReaches(ctx.enemyPieces, ownKing->square) ||
                 !anyReaches(ctx.ownPieces, enemyKing->square) ||
                 isRepeatingMove(strategy, text, 2) ||

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "board/strategy.h"
@@ -11,93 +12,29 @@
 
 namespace com::brenod::quillmarch::test {
 
-// One row of a decision step's table: a FEN position, who moves, the call's Skill Level and
-// look-ahead flag, and the proposal the step must make (an empty move: none). The pieces' search
-// directions are drawn once per process, so where two moves serve alike `move` lists both,
-// separated by "|".
-struct StepCase {
+// The start position, White to move.
+inline constexpr const char* kStartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+
+// One row of a decision step's table: a small position, who moves, the call's Skill Level and
+// look-ahead flag, and what the step must propose: its name, move and weight (an empty move:
+// nothing). The pieces' search directions are drawn once per process, so where two moves serve
+// alike `move` lists both, separated by "|". An empty label shows the FEN in a failure.
+struct StepRow {
+    const char* label = "";
     const char* fen = "";
     bool white = true;
     int skillLevel = 2;
     bool inLookahead = false;
+    const char* name = "";
     const char* move = "";
     double weight = 0.0;
 };
 
-// Runs the step on the case's position and checks the working proposal (name, move, weight),
-// deciding, and that the board stands as it did.
-inline void expectStepProposal(DecisionStep step, const char* name, const StepCase& c) {
-    SCOPED_TRACE(c.fen);
-    SearchPosition pos(c.fen, c.white, c.skillLevel, c.inLookahead);
-    const BoardSnapshot before = takeBoardSnapshot(*pos.strategy);
-    MoveProposal working;
-    step(*pos.ctx, working);
-    const std::string expected = c.move;
-    if (expected.find('|') == std::string::npos) {
-        EXPECT_EQ(working.move, expected);
-    } else {
-        EXPECT_NE(working.move, "");
-        EXPECT_NE(("|" + expected + "|").find("|" + working.move + "|"), std::string::npos)
-            << working.move;
-    }
-    EXPECT_TRUE(boardUnchanged(before, *pos.strategy));
-    if (std::string(c.move).empty()) {
-        EXPECT_TRUE(pos.strategy->deciding);
-        return;
-    }
-    EXPECT_EQ(working.name, name);
-    EXPECT_DOUBLE_EQ(working.weight, c.weight);
-    EXPECT_FALSE(pos.strategy->deciding);
-}
-
-// One row of a decision step's table: a small position, the side to move and the Skill Level,
-// and what the step must propose (an empty move for nothing).
-struct StepRow {
-    const char* label;
-    const char* fen;
-    bool white;
-    int skillLevel;
-    const char* name;
-    const char* move;
-    double weight;
-};
-
-// Runs the step on a fresh position with the fixed direction order and checks its proposal, the
-// pipeline state the epilogue leaves (deciding cleared and bestProposal taken exactly when the
-// proposal has a move) and that every piece stands where it stood.
-inline void expectStepRow(DecisionStep step, const StepRow& c) {
-    SCOPED_TRACE(c.label);
-    SearchPosition pos(c.fen, c.white, c.skillLevel);
-    pos.strategy->randomIndexOrder = false;
-    const BoardSnapshot before = takeBoardSnapshot(*pos.strategy);
-    MoveProposal working;
-    step(*pos.ctx, working);
-    EXPECT_EQ(working.move, c.move);
-    if (working.hasMove()) {
-        EXPECT_EQ(working.name, c.name);
-        EXPECT_DOUBLE_EQ(working.weight, c.weight);
-        EXPECT_FALSE(pos.strategy->deciding);
-        if (c.weight > 0.0) {
-            EXPECT_EQ(bestProposal.move, c.move);
-        }
-    } else {
-        EXPECT_TRUE(pos.strategy->deciding);
-        EXPECT_FALSE(bestProposal.hasMove());
-    }
-    EXPECT_TRUE(boardUnchanged(before, *pos.strategy));
-}
-
-
-// One row of a decision step's table: a small position, who moves, the Skill Level and what the
-// step is expected to propose (an empty move: nothing). Where the pieces' random direction
-// order decides between equal candidates, `move` lists them all, separated by "|".
-struct PositionCase {
-    const char* fen;
-    bool white;
-    int skillLevel;
-    const char* name;
-    const char* move;
-    double weight;
+// How a table runs its rows.
+struct StepTable {
+    bool fixedDirections = false;     // the pieces search their directions in the fixed order
+    bool skillLevelInRecord = false;  // the game record's searchSkillLevel is the row's level
+    bool recordsMoves = false;        // the step may write its move into the game's history
 };
 
 // True when the move is one of the "|"-separated alternatives.
@@ -105,28 +42,58 @@ inline bool isOneOf(const std::string& move, const std::string& alternatives) {
     return !move.empty() && ("|" + alternatives + "|").find("|" + move + "|") != std::string::npos;
 }
 
-// Runs the step alone on the row's position, as chooseMove would with deciding set, and checks
-// the proposal and that every piece stands where it stood.
-inline void expectStepCase(DecisionStep step, const PositionCase& c) {
-    SCOPED_TRACE(c.fen);
-    SearchPosition pos(c.fen, c.white, c.skillLevel);
-    pos.strategy->gameRecord.searchSkillLevel = c.skillLevel;
+// Runs the step alone on a fresh position of the row, as chooseMove would with deciding set, and
+// checks its proposal, the pipeline state the epilogue leaves (deciding cleared, and the move
+// made bestProposal when its weight is above 0) and that every piece stands where it stood.
+inline void expectStepRow(DecisionStep step, const StepRow& row, const StepTable& table = {}) {
+    SCOPED_TRACE(*row.label != '\0' ? row.label : row.fen);
+    SearchPosition pos(row.fen, row.white, row.skillLevel, row.inLookahead);
+    if (table.fixedDirections) {
+        pos.strategy->randomIndexOrder = false;
+    }
+    if (table.skillLevelInRecord) {
+        pos.strategy->gameRecord.searchSkillLevel = row.skillLevel;
+    }
     BoardSnapshot before = takeBoardSnapshot(*pos.strategy);
     MoveProposal working;
     step(*pos.ctx, working);
-    if (*c.move != '\0') {
-        EXPECT_TRUE(isOneOf(working.move, c.move)) << working.move;
-        EXPECT_EQ(working.name, c.name);
-        EXPECT_DOUBLE_EQ(working.weight, c.weight);
+    if (*row.move != '\0') {
+        EXPECT_TRUE(isOneOf(working.move, row.move)) << working.move;
+        EXPECT_EQ(working.name, row.name);
+        EXPECT_DOUBLE_EQ(working.weight, row.weight);
         EXPECT_FALSE(pos.strategy->deciding);
-        EXPECT_EQ(bestProposal.move, working.move);
+        EXPECT_EQ(bestProposal.move, row.weight > 0.0 ? working.move : "");
     } else {
         EXPECT_EQ(working.move, "");
         EXPECT_TRUE(pos.strategy->deciding);
+        EXPECT_FALSE(bestProposal.hasMove());
     }
-    // Only the squares matter here; a step may record moves in the game history.
-    before.moveHistory = pos.strategy->gameRecord.moveHistory;
+    if (table.recordsMoves) {
+        // Only the squares matter then: the step writes its move into the game's history.
+        before.moveHistory = pos.strategy->gameRecord.moveHistory;
+    }
     EXPECT_TRUE(boardUnchanged(before, *pos.strategy));
+}
+
+// Runs each step on the FEN, whose side to move (White) has no king, and again with every list
+// emptied; no step may propose a move in either.
+inline void expectNothingWithoutKing(std::initializer_list<DecisionStep> steps,
+                                     const char* fenWithoutOwnKing) {
+    for (const DecisionStep step : steps) {
+        SearchPosition noKing(fenWithoutOwnKing, true, 2);
+        MoveProposal working;
+        step(*noKing.ctx, working);
+        EXPECT_FALSE(working.hasMove()) << working.name;
+
+        SearchPosition empty(fenWithoutOwnKing, true, 2);
+        empty.strategy->ownPieces.clear();
+        empty.strategy->ownPiecesAscending.clear();
+        empty.strategy->enemyPieces.clear();
+        empty.strategy->enemyPiecesAscending.clear();
+        working = MoveProposal();
+        step(*empty.ctx, working);
+        EXPECT_FALSE(working.hasMove()) << working.name;
+    }
 }
 
 }  // namespace com::brenod::quillmarch::test

@@ -17,28 +17,30 @@
 namespace com::brenod::quillmarch {
 namespace {
 
-using test::expectStepCase;
+using test::expectStepRow;
 using test::SearchPosition;
-using test::PositionCase;
+using test::StepRow;
 
-constexpr const char* kStart = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+using test::kStartFen;
 
 TEST(StepCaptureOrDefendPieces, Table) {
-    const PositionCase cases[] = {
+    const StepRow cases[] = {
         // An undefended queen is taken; at Skill Level 0 only a capture worth more than 10 is.
-        {"4k3/8/8/3q4/8/8/8/3QK3 w - - 0 1", true, 1, "captureOrDefendPieces", "d1xd5", 9.01},
-        {"4k3/8/8/3q4/8/8/8/3QK3 w - - 0 1", true, 0, "", "", 0.0},
+        {"", "4k3/8/8/3q4/8/8/8/3QK3 w - - 0 1", true, 1, false, "captureOrDefendPieces", "d1xd5",
+         9.01},
+        {"", "4k3/8/8/3q4/8/8/8/3QK3 w - - 0 1", true, 0, false, "", "", 0.0},
         // Black takes a loose bishop with its knight.
-        {"r4rk1/pp3ppp/2p5/4n3/2B5/8/PPP2PPP/3RR1K1 b - - 0 18", false, 2, "captureOrDefendPieces",
-         "e5xc4", 3.01},
+        {"", "r4rk1/pp3ppp/2p5/4n3/2B5/8/PPP2PPP/3RR1K1 b - - 0 18", false, 2, false,
+         "captureOrDefendPieces", "e5xc4", 3.01},
         // The pinned bishop may not take the queen; the king steps out of the queen's reach.
-        {"4k3/4r3/8/8/8/3q4/4B3/4K3 w - - 0 1", true, 2, "captureOrDefendPieces", "e1f1|e1f2", 3.0},
-        {kStart, true, 2, "", "", 0.0},
+        {"", "4k3/4r3/8/8/8/3q4/4B3/4K3 w - - 0 1", true, 2, false, "captureOrDefendPieces",
+         "e1f1|e1f2", 3.0},
+        {"", kStartFen, true, 2, false, "", "", 0.0},
         // Without the enemy king there is nothing to weigh.
-        {"8/8/8/3q4/8/8/8/3QK3 w - - 0 1", true, 2, "", "", 0.0},
+        {"", "8/8/8/3q4/8/8/8/3QK3 w - - 0 1", true, 2, false, "", "", 0.0},
     };
-    for (const PositionCase& c : cases) {
-        expectStepCase(stepCaptureOrDefendPieces, c);
+    for (const StepRow& c : cases) {
+        expectStepRow(stepCaptureOrDefendPieces, c, {.skillLevelInRecord = true});
     }
 }
 
@@ -68,15 +70,15 @@ TEST(StepSupport, MoveLeavingTheOwnKingAttackedIsDropped) {
 }
 
 TEST(StepResetPat, Table) {
-    const PositionCase cases[] = {
-        {kStart, true, 0, "", "", 0.0},
+    const StepRow cases[] = {
+        {"", kStartFen, true, 0, false, "", "", 0.0},
         // Only the rook and the bishop can give the cornered king a square back; the proposal
         // is the move of the later one in value order, the bishop.
-        {"k7/8/8/8/8/4B3/8/1R5K w - - 0 1", true, 0, "resetPat", "e3d2|e3c1|e3f4|e3g5|e3h6|e3b6",
-         5.0},
+        {"", "k7/8/8/8/8/4B3/8/1R5K w - - 0 1", true, 0, false, "resetPat",
+         "e3d2|e3c1|e3f4|e3g5|e3h6|e3b6", 5.0},
     };
-    for (const PositionCase& c : cases) {
-        expectStepCase(stepResetPat, c);
+    for (const StepRow& c : cases) {
+        expectStepRow(stepResetPat, c, {.skillLevelInRecord = true, .recordsMoves = true});
     }
 }
 
@@ -96,14 +98,15 @@ TEST(StepResetPat, EveryReleaseIsRecordedAndTheLookaheadWeighsLittle) {
 }
 
 TEST(StepAttackPieceAndSetMultiple, Table) {
-    const PositionCase cases[] = {
+    const StepRow cases[] = {
         // The knight forks king and queen.
-        {"5k2/6q1/P7/5KN1/8/8/8/8 w - - 0 1", true, 2, "attackPieceAndSetMultiple", "g5e6", 9.0},
-        {"5k2/6q1/P7/5KN1/8/8/8/8 w - - 0 1", true, 1, "", "", 0.0},
-        {kStart, true, 2, "", "", 0.0},
+        {"", "5k2/6q1/P7/5KN1/8/8/8/8 w - - 0 1", true, 2, false, "attackPieceAndSetMultiple",
+         "g5e6", 9.0},
+        {"", "5k2/6q1/P7/5KN1/8/8/8/8 w - - 0 1", true, 1, false, "", "", 0.0},
+        {"", kStartFen, true, 2, false, "", "", 0.0},
     };
-    for (const PositionCase& c : cases) {
-        expectStepCase(stepAttackPieceAndSetMultiple, c);
+    for (const StepRow& c : cases) {
+        expectStepRow(stepAttackPieceAndSetMultiple, c, {.skillLevelInRecord = true});
     }
 }
 
@@ -134,17 +137,19 @@ TEST(StepAttackPieceAndSetMultiple, RunsAfterACaptureProposalOnly) {
 }
 
 TEST(StepWaitPiecesNextMoveCaptured, Table) {
-    const PositionCase cases[] = {
+    const StepRow cases[] = {
         // The black king steps beside the pawn; whatever White plays, the pawn falls.
-        {"8/8/8/p7/k1P5/7K/8/8 b - - 0 1", false, 0, "setPiecesNextMoveCaptured", "a4b4", 1.0},
-        {"1R6/8/8/8/4k3/7p/8/K7 w - - 0 1", true, 1, "setPiecesNextMoveCaptured", "b8h8", 1.0},
+        {"", "8/8/8/p7/k1P5/7K/8/8 b - - 0 1", false, 0, false, "setPiecesNextMoveCaptured", "a4b4",
+         1.0},
+        {"", "1R6/8/8/8/4k3/7p/8/K7 w - - 0 1", true, 1, false, "setPiecesNextMoveCaptured", "b8h8",
+         1.0},
         // A profitable capture now: no waiting move.
-        {"4k3/8/8/3q4/8/8/8/3QK3 w - - 0 1", true, 2, "", "", 0.0},
+        {"", "4k3/8/8/3q4/8/8/8/3QK3 w - - 0 1", true, 2, false, "", "", 0.0},
         // The opponent has no free square for any piece: no reply, so no candidate holds.
-        {"6bk/5ppp/5PPP/8/8/8/8/K7 w - - 0 1", true, 2, "", "", 0.0},
+        {"", "6bk/5ppp/5PPP/8/8/8/8/K7 w - - 0 1", true, 2, false, "", "", 0.0},
     };
-    for (const PositionCase& c : cases) {
-        expectStepCase(stepWaitPiecesNextMoveCaptured, c);
+    for (const StepRow& c : cases) {
+        expectStepRow(stepWaitPiecesNextMoveCaptured, c, {.skillLevelInRecord = true});
     }
 }
 

@@ -15,7 +15,7 @@
 namespace com::brenod::quillmarch {
 namespace {
 
-using test::expectStepProposal;
+using test::expectStepRow;
 using test::SearchPosition;
 using test::StepRow;
 
@@ -24,13 +24,14 @@ constexpr const char* kForcingCheck = "7k/8/8/8/1n6/P7/4R3/7K w - - 0 1";
 
 TEST(StepResetForceCaptureAfterChecking, ProposalOfEachPosition) {
     const std::vector<StepRow> cases = {
-        {"the quiet move, not the check", kForcingCheck, true, 2, "resetForceCaptureAfterChecking",
-         "e2f2", 1.95},
-        {"runs from Skill Level 2", kForcingCheck, true, 1, "", "", 0.0},
-        {"no capture after the answers", "7k/8/8/8/8/P7/4R3/7K w - - 0 1", true, 2, "", "", 0.0},
+        {"the quiet move, not the check", kForcingCheck, true, 2, false,
+         "resetForceCaptureAfterChecking", "e2f2", 1.95},
+        {"runs from Skill Level 2", kForcingCheck, true, 1, false, "", "", 0.0},
+        {"no capture after the answers", "7k/8/8/8/8/P7/4R3/7K w - - 0 1", true, 2, false, "", "",
+         0.0},
     };
     for (const StepRow& c : cases) {
-        expectStepRow(stepResetForceCaptureAfterChecking, c);
+        expectStepRow(stepResetForceCaptureAfterChecking, c, {.fixedDirections = true});
     }
 }
 
@@ -50,18 +51,19 @@ TEST(StepResetForceCaptureAfterChecking, WeighsNothingInASkillLevelThreeSearch) 
 TEST(StepCastling, NamesTheCastlingByCallAndSide) {
     // On these boards Black is on top, so the first side is not White.
     const std::vector<StepRow> cases = {
-        {"both possible: the a-file rook first", "4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", true, 2,
+        {"both possible: the a-file rook first", "4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", true, 2, false,
          "O-O-Or", "e1c1a1d1", 2.95},
-        {"the queen blocks: the h-file rook", "4k3/8/8/8/8/8/8/R2QK2R w KQ - 0 1", true, 2, "O-Or",
-         "e1g1h1f1", 2.95},
-        {"black, a-file rook", "r3k2r/8/8/8/8/8/8/4K3 b kq - 0 1", false, 0, "O-O-O", "e8c8a8d8",
+        {"the queen blocks: the h-file rook", "4k3/8/8/8/8/8/8/R2QK2R w KQ - 0 1", true, 2, false,
+         "O-Or", "e1g1h1f1", 2.95},
+        {"black, a-file rook", "r3k2r/8/8/8/8/8/8/4K3 b kq - 0 1", false, 0, false, "O-O-O",
+         "e8c8a8d8", 2.95},
+        {"black, h-file rook", "4k2r/8/8/8/8/8/8/4K3 b k - 0 1", false, 1, false, "O-O", "e8g8h8f8",
          2.95},
-        {"black, h-file rook", "4k2r/8/8/8/8/8/8/4K3 b k - 0 1", false, 1, "O-O", "e8g8h8f8", 2.95},
-        {"no rights left", "4k3/8/8/8/8/8/8/R3K2R w - - 0 1", true, 2, "", "", 0.0},
-        {"not at Skill Level 3", "4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", true, 3, "", "", 0.0},
+        {"no rights left", "4k3/8/8/8/8/8/8/R3K2R w - - 0 1", true, 2, false, "", "", 0.0},
+        {"not at Skill Level 3", "4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", true, 3, false, "", "", 0.0},
     };
     for (const StepRow& c : cases) {
-        expectStepRow(stepCastling, c);
+        expectStepRow(stepCastling, c, {.fixedDirections = true});
     }
 }
 
@@ -80,22 +82,23 @@ TEST(StepCastling, OnATurnedBoardTheFirstCallIsNamedShort) {
 TEST(StepMultipleManPiecesChecked, ProposalOfEachPosition) {
     const std::vector<StepRow> cases = {
         // From b5 the knight forks king and rook on c7 (weight 5): proposed at 5 - 1.
-        {"a move toward a royal fork", "r3k3/8/8/8/8/2N5/8/6K1 w - - 0 1", true, 2,
+        {"a move toward a royal fork", "r3k3/8/8/8/8/2N5/8/6K1 w - - 0 1", true, 2, false,
          "multipleManPiecesChecked", "c3b5", 4.0},
         // A fork of two knights weighs 3: proposed at 2.
         {"a move toward a fork of two knights", "4k3/8/1n3n2/8/8/8/8/3Q2K1 w - - 0 1", true, 2,
-         "multipleManPiecesChecked", "d1c1", 2.0},
+         false, "multipleManPiecesChecked", "d1c1", 2.0},
         // A fork of two pawns weighs 1.99: proposed at the least weight.
-        {"a move toward a fork of two pawns", "4k3/8/1p3p2/8/8/8/8/3Q2K1 w - - 0 1", true, 2,
+        {"a move toward a fork of two pawns", "4k3/8/1p3p2/8/8/8/8/3Q2K1 w - - 0 1", true, 2, false,
          "multipleManPiecesChecked", "d1g4", 1.75},
         // The knight on d6 would take it on b5; d5 leads to the same fork.
-        {"an unsafe square is passed over", "r3k3/8/3n4/8/8/2N5/8/6K1 w - - 0 1", true, 2,
+        {"an unsafe square is passed over", "r3k3/8/3n4/8/8/2N5/8/6K1 w - - 0 1", true, 2, false,
          "multipleManPiecesChecked", "c3d5", 4.0},
-        {"runs at Skill Level 2 only", "r3k3/8/8/8/8/2N5/8/6K1 w - - 0 1", true, 1, "", "", 0.0},
-        {"nothing to fork", "7k/8/8/8/8/8/8/3RK3 w - - 0 1", true, 2, "", "", 0.0},
+        {"runs at Skill Level 2 only", "r3k3/8/8/8/8/2N5/8/6K1 w - - 0 1", true, 1, false, "", "",
+         0.0},
+        {"nothing to fork", "7k/8/8/8/8/8/8/3RK3 w - - 0 1", true, 2, false, "", "", 0.0},
     };
     for (const StepRow& c : cases) {
-        expectStepRow(stepMultipleManPiecesChecked, c);
+        expectStepRow(stepMultipleManPiecesChecked, c, {.fixedDirections = true});
     }
 }
 

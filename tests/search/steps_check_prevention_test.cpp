@@ -12,45 +12,45 @@ namespace com::brenod::quillmarch {
 namespace {
 
 using test::SearchPosition;
-using test::StepCase;
+using test::StepRow;
 
 // Black threatens Ra1+ on the back rank; only the rook dropping to b1 shuts the rank.
 constexpr const char* kBackRank = "r6k/8/8/8/8/8/1R3PPP/6K1 w - - 0 1";
 
 TEST(PreventCheck, Table) {
-    const StepCase cases[] = {
-        {kBackRank, true, 2, false, "b2b1", 1.1},
-        {kBackRank, true, 0, false, "b2b1", 1.1},
+    const StepRow cases[] = {
+        {"", kBackRank, true, 2, false, "preventCheck", "b2b1", 1.1},
+        {"", kBackRank, true, 0, false, "preventCheck", "b2b1", 1.1},
         // Bare kings: no check to prevent.
-        {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", true, 2, false, "", 0.0},
-        {kBackRank, true, 3, true, "", 0.0},
+        {"", "4k3/8/8/8/8/8/8/4K3 w - - 0 1", true, 2, false, "", "", 0.0},
+        {"", kBackRank, true, 3, true, "", "", 0.0},
     };
-    for (const StepCase& c : cases) {
-        test::expectStepProposal(stepPreventCheck, "preventCheck", c);
+    for (const StepRow& c : cases) {
+        test::expectStepRow(stepPreventCheck, c);
     }
 }
 
 TEST(SetKingChecked, Table) {
-    const StepCase cases[] = {
+    const StepRow cases[] = {
         // Ra8+ is the rook's one check.
-        {"4k3/8/8/8/8/8/8/R3K3 w - - 0 1", true, 0, false, "a1a8", 0.97},
-        {"4k3/8/8/8/8/8/8/R3K3 w - - 0 1", true, 1, false, "a1a8", 0.97},
-        {"4k3/8/8/8/8/8/8/R3K3 w - - 0 1", true, 2, false, "", 0.0},
+        {"", "4k3/8/8/8/8/8/8/R3K3 w - - 0 1", true, 0, false, "setKingChecked", "a1a8", 0.97},
+        {"", "4k3/8/8/8/8/8/8/R3K3 w - - 0 1", true, 1, false, "setKingChecked", "a1a8", 0.97},
+        {"", "4k3/8/8/8/8/8/8/R3K3 w - - 0 1", true, 2, false, "", "", 0.0},
     };
-    for (const StepCase& c : cases) {
-        test::expectStepProposal(stepSetKingChecked, "setKingChecked", c);
+    for (const StepRow& c : cases) {
+        test::expectStepRow(stepSetKingChecked, c);
     }
 }
 
 TEST(PreventPieceAlwaysCaptured, Table) {
-    const StepCase cases[] = {
+    const StepRow cases[] = {
         // The first quiet move that leaves the opponent no trap and no capture at all.
-        {kBackRank, true, 2, false, "f2f3|f2f4", 0.0},
-        {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", true, 2, false, "", 0.0},
-        {kBackRank, true, 1, false, "", 0.0},
+        {"", kBackRank, true, 2, false, "preventPieceAlwaysCaptured", "f2f3|f2f4", 0.0},
+        {"", "4k3/8/8/8/8/8/8/4K3 w - - 0 1", true, 2, false, "", "", 0.0},
+        {"", kBackRank, true, 1, false, "", "", 0.0},
     };
-    for (const StepCase& c : cases) {
-        test::expectStepProposal(stepPreventPieceAlwaysCaptured, "preventPieceAlwaysCaptured", c);
+    for (const StepRow& c : cases) {
+        test::expectStepRow(stepPreventPieceAlwaysCaptured, c);
     }
 }
 

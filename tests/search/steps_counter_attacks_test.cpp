@@ -16,11 +16,11 @@
 namespace com::brenod::quillmarch {
 namespace {
 
-using test::expectStepCase;
+using test::expectStepRow;
 using test::SearchPosition;
-using test::PositionCase;
+using test::StepRow;
 
-constexpr const char* kStart = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+using test::kStartFen;
 
 // The black queen threatens the knight on d6 and White's block defence f5f4 loses it; the
 // knight on b8 can hit the queen from d7 instead.
@@ -90,20 +90,21 @@ TEST(StepAttackOppositePieceByCapture, ThePipelineLetsTheCounterAttackReplaceThe
 }
 
 TEST(StepAttackProtectingPiece, Table) {
-    const PositionCase cases[] = {
+    const StepRow cases[] = {
         // The knight hits the c7 pawn, which has no square to go to: the pawn's gain.
-        {"r1b1k2r/ppppqppp/2n2n2/2b1p3/2B1P3/2NP1N2/PPP2PPP/R1BQK2R w KQkq - 0 6", true, 2,
-         "attackProtectingPiece", "c3b5", 1.0},
+        {"", "r1b1k2r/ppppqppp/2n2n2/2b1p3/2B1P3/2NP1N2/PPP2PPP/R1BQK2R w KQkq - 0 6", true, 2,
+         false, "attackProtectingPiece", "c3b5", 1.0},
         // A check from b6 counts as a threat on the king; the least gain over its flights stays
         // under the base weight.
-        {"2k3N1/7p/r5P1/8/8/8/8/1K6 b - - 0 1", false, 2, "attackProtectingPiece", "a6b6", 1.77},
+        {"", "2k3N1/7p/r5P1/8/8/8/8/1K6 b - - 0 1", false, 2, false, "attackProtectingPiece",
+         "a6b6", 1.77},
         // The knight can always flee: nothing.
-        {"4k3/8/8/3n4/8/8/8/R3K3 w - - 0 1", true, 2, "", "", 0.0},
-        {"2k3N1/7p/r5P1/8/8/8/8/1K6 b - - 0 1", false, 1, "", "", 0.0},
-        {kStart, true, 2, "", "", 0.0},
+        {"", "4k3/8/8/3n4/8/8/8/R3K3 w - - 0 1", true, 2, false, "", "", 0.0},
+        {"", "2k3N1/7p/r5P1/8/8/8/8/1K6 b - - 0 1", false, 1, false, "", "", 0.0},
+        {"", kStartFen, true, 2, false, "", "", 0.0},
     };
-    for (const PositionCase& c : cases) {
-        expectStepCase(stepAttackProtectingPiece, c);
+    for (const StepRow& c : cases) {
+        expectStepRow(stepAttackProtectingPiece, c, {.skillLevelInRecord = true});
     }
 }
 
@@ -117,16 +118,16 @@ TEST(StepAttackProtectingPiece, SkillLevelThreeDropsTheBaseWeight) {
 }
 
 TEST(StepOppositePiecesProtectionCapture, Table) {
-    const PositionCase cases[] = {
-        {"rnbqkbnr/ppp2ppp/8/3pp3/4P3/2N2Q2/PPPP1PPP/R1B1KBNR w KQkq - 0 3", true, 2,
+    const StepRow cases[] = {
+        {"", "rnbqkbnr/ppp2ppp/8/3pp3/4P3/2N2Q2/PPPP1PPP/R1B1KBNR w KQkq - 0 3", true, 2, false,
          "oppositePiecesProtecionCapture", "f1b5", 3.0},
-        {"7K/5p2/8/8/5k2/8/1N6/3R4 w - - 0 1", true, 2, "oppositePiecesProtecionCapture", "b2d3",
-         5.0},
-        {"7K/5p2/8/8/5k2/8/1N6/3R4 w - - 0 1", true, 1, "", "", 0.0},
-        {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", true, 2, "", "", 0.0},
+        {"", "7K/5p2/8/8/5k2/8/1N6/3R4 w - - 0 1", true, 2, false, "oppositePiecesProtecionCapture",
+         "b2d3", 5.0},
+        {"", "7K/5p2/8/8/5k2/8/1N6/3R4 w - - 0 1", true, 1, false, "", "", 0.0},
+        {"", "4k3/8/8/8/8/8/8/4K3 w - - 0 1", true, 2, false, "", "", 0.0},
     };
-    for (const PositionCase& c : cases) {
-        expectStepCase(stepOppositePiecesProtectionCapture, c);
+    for (const StepRow& c : cases) {
+        expectStepRow(stepOppositePiecesProtectionCapture, c, {.skillLevelInRecord = true});
     }
 }
 

@@ -15,11 +15,11 @@
 namespace com::brenod::quillmarch {
 namespace {
 
-using test::expectStepProposal;
+using test::expectStepRow;
 using test::SearchPosition;
 using test::StepRow;
 
-constexpr const char* kStart = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+using test::kStartFen;
 
 TEST(StepDefendingOwnKingOrOutBasePosition, DevelopsAndRecordsTheMove) {
     struct Case {
@@ -34,7 +34,7 @@ TEST(StepDefendingOwnKingOrOutBasePosition, DevelopsAndRecordsTheMove) {
         {"Skill Level 2", "1n2k3/8/8/8/8/8/8/1N2K3 w - - 0 1", 2, "b1a3"},
         {"never at Skill Level 3", "1n2k3/8/8/8/8/8/8/1N2K3 w - - 0 1", 3, ""},
         // a2a3 is the first candidate and no safer: the search ends with it.
-        {"the first candidate is no safer", kStart, 0, ""},
+        {"the first candidate is no safer", kStartFen, 0, ""},
         // Every knight move leaves the king to the rook; the king itself does not develop.
         {"a pinned piece stays", "4r1k1/8/8/8/8/8/4N3/4K3 w - - 0 1", 0, ""},
     };
@@ -76,13 +76,13 @@ TEST(StepSetIn2PieceAlwaysCaptured, ProposalOfEachPosition) {
     // The rook on a8, the bishop on b8 and the rook on h8 cannot move.
     const char* threeStuck = "rb4kr/ppp3pp/8/8/8/8/5Q2/4K3 w - - 0 1";
     const std::vector<StepRow> cases = {
-        {"two stuck pieces", "rb4k1/ppp3pp/8/8/8/8/5Q2/4K3 w - - 0 1", true, 2, "", "", 0.0},
+        {"two stuck pieces", "rb4k1/ppp3pp/8/8/8/8/5Q2/4K3 w - - 0 1", true, 2, false, "", "", 0.0},
         // The moved piece is also the victim filter, so no enemy piece qualifies as the victim.
-        {"three stuck pieces", threeStuck, true, 2, "", "", 0.0},
-        {"not at Skill Level 0", threeStuck, true, 0, "", "", 0.0},
+        {"three stuck pieces", threeStuck, true, 2, false, "", "", 0.0},
+        {"not at Skill Level 0", threeStuck, true, 0, false, "", "", 0.0},
     };
     for (const StepRow& c : cases) {
-        expectStepRow(stepSetIn2PieceAlwaysCaptured, c);
+        expectStepRow(stepSetIn2PieceAlwaysCaptured, c, {.fixedDirections = true});
     }
 }
 

@@ -3,98 +3,67 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
 #include <vector>
 
 #include "board/strategy.h"
 #include "search/decision_steps.h"
-#include "search/search_globals.h"
 #include "search_test_support.h"
+#include "step_table_support.h"
 #include "support/board_snapshot.h"
 
 namespace com::brenod::quillmarch {
 namespace {
 
+using test::expectStepRow;
 using test::SearchPosition;
-
-// One position and what the step is expected to propose there: the side to move is the FEN's,
-// the Skill Level is also the game record's searchSkillLevel. An empty move means nothing.
-struct StepCase {
-    const char* label;
-    const char* fen;
-    int skillLevel;
-    bool inLookahead;
-    const char* name;
-    const char* move;
-    double weight;
-};
-
-// Runs the step alone on the case's position and checks its proposal, the pipeline state it
-// leaves and that every piece is back on its square.
-void expectProposal(DecisionStep step, const StepCase& c) {
-    SCOPED_TRACE(c.label);
-    const bool white = std::string(c.fen).find(" w") != std::string::npos;
-    SearchPosition pos(c.fen, white, c.skillLevel, c.inLookahead);
-    pos.strategy->gameRecord.searchSkillLevel = c.skillLevel;
-    const BoardSnapshot before = takeBoardSnapshot(*pos.strategy);
-    MoveProposal working;
-    step(*pos.ctx, working);
-    EXPECT_EQ(working.move, c.move);
-    if (working.hasMove()) {
-        EXPECT_EQ(working.name, c.name);
-        EXPECT_DOUBLE_EQ(working.weight, c.weight);
-        EXPECT_FALSE(pos.strategy->deciding);
-        EXPECT_EQ(bestProposal.move, c.weight > 0.0 ? c.move : "");
-    } else {
-        EXPECT_TRUE(pos.strategy->deciding);
-    }
-    EXPECT_TRUE(boardUnchanged(before, *pos.strategy));
-}
+using test::StepRow;
 
 TEST(StepForceCaptureAfterChecking, ProposalOfEachPosition) {
-    const std::vector<StepCase> cases = {
-        {"two quiet answers, then a capture", "7k/8/8/8/1n6/P7/8/4R2K w - - 0 1", 2, false,
+    const std::vector<StepRow> cases = {
+        {"two quiet answers, then a capture", "7k/8/8/8/1n6/P7/8/4R2K w - - 0 1", true, 2, false,
          "forceCaptureAfterChecking", "e1e8", 1.95},
-        {"below Skill Level 2", "7k/8/8/8/1n6/P7/8/4R2K w - - 0 1", 1, false, "", "", 0.0},
-        {"a check with one answer", "7k/7p/8/8/1n6/P7/8/4R2K w - - 0 1", 2, false, "", "", 0.0},
+        {"below Skill Level 2", "7k/8/8/8/1n6/P7/8/4R2K w - - 0 1", true, 1, false, "", "", 0.0},
+        {"a check with one answer", "7k/7p/8/8/1n6/P7/8/4R2K w - - 0 1", true, 2, false, "", "",
+         0.0},
     };
-    for (const StepCase& c : cases) {
-        expectProposal(stepForceCaptureAfterChecking, c);
+    for (const StepRow& c : cases) {
+        expectStepRow(stepForceCaptureAfterChecking, c, {.skillLevelInRecord = true});
     }
 }
 
 TEST(StepCapturePieceBlockingCheck, ProposalOfEachPosition) {
-    const std::vector<StepCase> cases = {
+    const std::vector<StepRow> cases = {
         // The queen on e5 shields its king from the rook: Nc4 attacks it, 9 - 5.
-        {"a queen in front of a rook", "4k3/8/8/4q3/8/N7/8/3KR3 w - - 0 1", 2, false,
+        {"a queen in front of a rook", "4k3/8/8/4q3/8/N7/8/3KR3 w - - 0 1", true, 2, false,
          "capturePieceBlockingCheck", "a3c4", 4.0},
         // A knight in front of the queen: d4 attacks it, at the base weight.
-        {"a knight in front of a queen", "4k3/8/8/4n3/8/3P4/8/K3Q3 w - - 0 1", 2, false,
+        {"a knight in front of a queen", "4k3/8/8/4n3/8/3P4/8/K3Q3 w - - 0 1", true, 2, false,
          "capturePieceBlockingCheck", "d3d4", 1.55},
-        {"no base weight at Skill Level 3", "4k3/8/8/4n3/8/3P4/8/K3Q3 w - - 0 1", 3, true,
+        {"no base weight at Skill Level 3", "4k3/8/8/4n3/8/3P4/8/K3Q3 w - - 0 1", true, 3, true,
          "capturePieceBlockingCheck", "d3d4", 0.0},
-        {"below Skill Level 2", "4k3/8/8/4n3/8/3P4/8/K3Q3 w - - 0 1", 1, false, "", "", 0.0},
-        {"nothing behind the queen", "4k3/8/8/4q3/8/N7/8/3K4 w - - 0 1", 2, false, "", "", 0.0},
+        {"below Skill Level 2", "4k3/8/8/4n3/8/3P4/8/K3Q3 w - - 0 1", true, 1, false, "", "", 0.0},
+        {"nothing behind the queen", "4k3/8/8/4q3/8/N7/8/3K4 w - - 0 1", true, 2, false, "", "",
+         0.0},
         // The only attacker of the knight is the queen itself, which the step never moves.
-        {"only the uncovered piece could attack", "4k3/8/8/4n3/8/8/8/K3Q3 w - - 0 1", 2, false, "",
-         "", 0.0},
+        {"only the uncovered piece could attack", "4k3/8/8/4n3/8/8/8/K3Q3 w - - 0 1", true, 2,
+         false, "", "", 0.0},
     };
-    for (const StepCase& c : cases) {
-        expectProposal(stepCapturePieceBlockingCheck, c);
+    for (const StepRow& c : cases) {
+        expectStepRow(stepCapturePieceBlockingCheck, c, {.skillLevelInRecord = true});
     }
 }
 
 TEST(StepMultipleWowPiecesChecked, ProposalOfEachPosition) {
-    const std::vector<StepCase> cases = {
-        {"no double attack", "7k/8/8/8/8/2N5/8/6K1 b - - 0 1", 2, false, "", "", 0.0},
+    const std::vector<StepRow> cases = {
+        {"no double attack", "7k/8/8/8/8/2N5/8/6K1 b - - 0 1", false, 2, false, "", "", 0.0},
         // Nd4 would fork the two pawns (weight 1.99): c5 leaves it nothing to fork.
-        {"a light double attack", "7k/8/2p1p3/8/8/5N2/8/6K1 b - - 0 1", 1, false,
+        {"a light double attack", "7k/8/2p1p3/8/8/5N2/8/6K1 b - - 0 1", false, 1, false,
          "multipleWowPiecesChecked", "c6c5", 1.89},
-        {"at Skill Level 0", "r3k3/8/8/1N6/8/8/8/6K1 b - - 0 1", 0, false, "", "", 0.0},
-        {"never at Skill Level 3", "r3k3/8/8/1N6/8/8/8/6K1 b - - 0 1", 3, true, "", "", 0.0},
+        {"at Skill Level 0", "r3k3/8/8/1N6/8/8/8/6K1 b - - 0 1", false, 0, false, "", "", 0.0},
+        {"never at Skill Level 3", "r3k3/8/8/1N6/8/8/8/6K1 b - - 0 1", false, 3, true, "", "", 0.0},
     };
-    for (const StepCase& c : cases) {
-        expectProposal(stepMultipleWowPiecesChecked, c);
+    for (const StepRow& c : cases) {
+        expectStepRow(stepMultipleWowPiecesChecked, c, {.skillLevelInRecord = true});
     }
 }
 
@@ -116,22 +85,9 @@ TEST(StepMultipleWowPiecesChecked, AnswersTheDoubleAttack) {
 
 TEST(ForcingCheckStepsWithoutKing, FindNothing) {
     // Without the own king, and with every list empty, no step of the family proposes a move.
-    for (const DecisionStep step : {stepForceCaptureAfterChecking, stepCapturePieceBlockingCheck,
-                                    stepMultipleWowPiecesChecked}) {
-        SearchPosition noKing("4k3/8/8/4q3/8/N7/8/4R3 w - - 0 1", true, 2);
-        MoveProposal working;
-        step(*noKing.ctx, working);
-        EXPECT_FALSE(working.hasMove()) << working.name;
-
-        SearchPosition empty("4k3/8/8/4q3/8/N7/8/4R3 w - - 0 1", true, 2);
-        empty.strategy->ownPieces.clear();
-        empty.strategy->ownPiecesAscending.clear();
-        empty.strategy->enemyPieces.clear();
-        empty.strategy->enemyPiecesAscending.clear();
-        working = MoveProposal();
-        step(*empty.ctx, working);
-        EXPECT_FALSE(working.hasMove()) << working.name;
-    }
+    test::expectNothingWithoutKing({stepForceCaptureAfterChecking, stepCapturePieceBlockingCheck,
+                                    stepMultipleWowPiecesChecked},
+                                   "4k3/8/8/4q3/8/N7/8/4R3 w - - 0 1");
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 namespace com::brenod::quillmarch {
 namespace {
 
-using test::expectStepProposal;
+using test::expectStepRow;
 using test::SearchPosition;
 using test::StepRow;
 
@@ -27,17 +27,17 @@ constexpr const char* kStuckBishop = "b6k/1p4p1/8/8/8/8/8/1R3RK1 w - - 0 1";
 TEST(StepGiveGiftToPerformMateOrPromotion, ProposalOfEachPosition) {
     const std::vector<StepRow> cases = {
         // Weight: nothing captured (0) - the queen (9) + the mate answer (10).
-        {"the queen given for a back-rank mate", kQueenGift, true, 2,
+        {"the queen given for a back-rank mate", kQueenGift, true, 2, false,
          "giveGiftToPerformMateOrPromotion", "f3h5", 1.0},
-        {"runs at Skill Level 2 only", kQueenGift, true, 1, "", "", 0.0},
+        {"runs at Skill Level 2 only", kQueenGift, true, 1, false, "", "", 0.0},
         // The knight can take the gift too, and after Nxh5 the queen blocks the check on e8.
         {"one taker of two leaves no mate",
-         "3r2k1/pp3ppp/2p2n2/4q3/4P3/1P3Q1P/P4PP1/3R2K1 w - - 0 1", true, 2, "", "", 0.0},
-        {"no gift that any piece would take", "4k3/8/8/8/8/8/8/R3K3 w - - 0 1", true, 2, "", "",
-         0.0},
+         "3r2k1/pp3ppp/2p2n2/4q3/4P3/1P3Q1P/P4PP1/3R2K1 w - - 0 1", true, 2, false, "", "", 0.0},
+        {"no gift that any piece would take", "4k3/8/8/8/8/8/8/R3K3 w - - 0 1", true, 2, false, "",
+         "", 0.0},
     };
     for (const StepRow& c : cases) {
-        expectStepRow(stepGiveGiftToPerformMateOrPromotion, c);
+        expectStepRow(stepGiveGiftToPerformMateOrPromotion, c, {.fixedDirections = true});
     }
 }
 
@@ -52,14 +52,14 @@ TEST(StepGiveGiftToCatchBigger, ProposalOfEachPosition) {
     // gxf4 gives a pawn for a pawn; exf4 takes the knight's only guard and Rxd4 follows.
     const char* captureGift = "7k/8/8/4p3/3n1p2/6P1/8/3R3K w - - 0 1";
     const std::vector<StepRow> cases = {
-        {"a capturing gift", captureGift, true, 2, "giveGiftToCatchBigger", "g3xf4", 1.96},
-        {"runs from Skill Level 2", captureGift, true, 1, "", "", 0.0},
+        {"a capturing gift", captureGift, true, 2, false, "giveGiftToCatchBigger", "g3xf4", 1.96},
+        {"runs from Skill Level 2", captureGift, true, 1, false, "", "", 0.0},
         // f2f4 would lure the pawn away, but the step offers captures only.
-        {"quiet gifts are not offered", "7k/8/8/4p3/3n4/8/5P2/3R3K w - - 0 1", true, 2, "", "",
-         0.0},
+        {"quiet gifts are not offered", "7k/8/8/4p3/3n4/8/5P2/3R3K w - - 0 1", true, 2, false, "",
+         "", 0.0},
     };
     for (const StepRow& c : cases) {
-        expectStepRow(stepGiveGiftToCatchBigger, c);
+        expectStepRow(stepGiveGiftToCatchBigger, c, {.fixedDirections = true});
     }
 }
 
@@ -97,17 +97,18 @@ TEST(StepResetBlockingCapture, CoversTheBlockingPieceOnlyWhenOneIsMarked) {
 
 TEST(StepForceCaptureExchange, ProposalOfEachPosition) {
     const std::vector<StepRow> cases = {
-        {"a piece with no free square is caught", kStuckBishop, true, 1, "forceCaptureExchange",
-         "b1a1", 0.9},
-        {"runs at Skill Level 0 too", kStuckBishop, true, 0, "forceCaptureExchange", "b1a1", 0.9},
+        {"a piece with no free square is caught", kStuckBishop, true, 1, false,
+         "forceCaptureExchange", "b1a1", 0.9},
+        {"runs at Skill Level 0 too", kStuckBishop, true, 0, false, "forceCaptureExchange", "b1a1",
+         0.9},
         // 20 against 16: a lead of exactly 4 is not enough.
-        {"a lead of four", "b6k/1p4pp/8/8/8/8/8/1R3RK1 w - - 0 1", true, 1, "", "", 0.0},
+        {"a lead of four", "b6k/1p4pp/8/8/8/8/8/1R3RK1 w - - 0 1", true, 1, false, "", "", 0.0},
         // The knight escapes to b6 or c7, where nothing wins it.
-        {"the attacked piece escapes", "n6k/1p4p1/8/8/8/8/8/1R3RK1 w - - 0 1", true, 1, "", "",
-         0.0},
+        {"the attacked piece escapes", "n6k/1p4p1/8/8/8/8/8/1R3RK1 w - - 0 1", true, 1, false, "",
+         "", 0.0},
     };
     for (const StepRow& c : cases) {
-        expectStepRow(stepForceCaptureExchange, c);
+        expectStepRow(stepForceCaptureExchange, c, {.fixedDirections = true});
     }
 }
 

@@ -3,123 +3,76 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
 #include <vector>
 
 #include "board/strategy.h"
 #include "search/decision_steps.h"
-#include "search/search_globals.h"
 #include "search_test_support.h"
-#include "support/board_snapshot.h"
+#include "step_table_support.h"
 
 namespace com::brenod::quillmarch {
 namespace {
 
-using test::SearchPosition;
-
-// One position and what the step is expected to propose there: the side to move is the FEN's,
-// the Skill Level is also the game record's searchSkillLevel. An empty move means nothing.
-struct StepCase {
-    const char* label;
-    const char* fen;
-    int skillLevel;
-    bool inLookahead;
-    const char* name;
-    const char* move;
-    double weight;
-};
-
-// Runs the step alone on the case's position and checks its proposal, the pipeline state it
-// leaves and that every piece is back on its square.
-void expectProposal(DecisionStep step, const StepCase& c) {
-    SCOPED_TRACE(c.label);
-    const bool white = std::string(c.fen).find(" w") != std::string::npos;
-    SearchPosition pos(c.fen, white, c.skillLevel, c.inLookahead);
-    pos.strategy->gameRecord.searchSkillLevel = c.skillLevel;
-    const BoardSnapshot before = takeBoardSnapshot(*pos.strategy);
-    MoveProposal working;
-    step(*pos.ctx, working);
-    EXPECT_EQ(working.move, c.move);
-    if (working.hasMove()) {
-        EXPECT_EQ(working.name, c.name);
-        EXPECT_DOUBLE_EQ(working.weight, c.weight);
-        EXPECT_FALSE(pos.strategy->deciding);
-        EXPECT_EQ(bestProposal.move, c.weight > 0.0 ? c.move : "");
-    } else {
-        EXPECT_TRUE(pos.strategy->deciding);
-    }
-    EXPECT_TRUE(boardUnchanged(before, *pos.strategy));
-}
+using test::expectStepRow;
+using test::StepRow;
 
 TEST(StepSetPieceAlwaysCaptured, FirstPassFlagNeverProposes) {
     // The heuristic alone traps the knight with Rg7-g1; asked with its first-pass flag, as the
     // step asks it, it gives nothing once the plain search found a move.
-    const std::vector<StepCase> cases = {
-        {"a trap exists", "8/6R1/8/4k3/8/3BK3/P7/n7 w - - 0 1", 2, false, "", "", 0.0},
-        {"below Skill Level 1", "8/6R1/8/4k3/8/3BK3/P7/n7 w - - 0 1", 0, false, "", "", 0.0},
+    const std::vector<StepRow> cases = {
+        {"a trap exists", "8/6R1/8/4k3/8/3BK3/P7/n7 w - - 0 1", true, 2, false, "", "", 0.0},
+        {"below Skill Level 1", "8/6R1/8/4k3/8/3BK3/P7/n7 w - - 0 1", true, 0, false, "", "", 0.0},
     };
-    for (const StepCase& c : cases) {
-        expectProposal(stepSetPieceAlwaysCaptured, c);
+    for (const StepRow& c : cases) {
+        expectStepRow(stepSetPieceAlwaysCaptured, c, {.skillLevelInRecord = true});
     }
 }
 
 TEST(StepAttackKingAndMultipleCapture, ProposalOfEachPosition) {
-    const std::vector<StepCase> cases = {
+    const std::vector<StepRow> cases = {
         // Qa4+: after every king step and after the block Nc6 the queen wins the knight.
-        {"every answer leaves the knight", "4k3/5p2/8/n7/8/8/8/3QK3 w - - 0 1", 2, false,
+        {"every answer leaves the knight", "4k3/5p2/8/n7/8/8/8/3QK3 w - - 0 1", true, 2, false,
          "attackKingAndMultipleCapture", "d1a4", 3.0},
-        {"below Skill Level 2", "4k3/5p2/8/n7/8/8/8/3QK3 w - - 0 1", 1, false, "", "", 0.0},
+        {"below Skill Level 2", "4k3/5p2/8/n7/8/8/8/3QK3 w - - 0 1", true, 1, false, "", "", 0.0},
         // The knight on b6 covers a4 and c4.
-        {"no check keeps a capture", "4k3/5p2/1n6/8/8/8/8/3QK3 w - - 0 1", 2, false, "", "", 0.0},
-        // Qa4+ would leave the king on h1 to the rook on b1.
-        {"the checking piece is pinned", "4k3/5p2/8/n7/8/8/8/1r1Q3K w - - 0 1", 2, false, "", "",
+        {"no check keeps a capture", "4k3/5p2/1n6/8/8/8/8/3QK3 w - - 0 1", true, 2, false, "", "",
          0.0},
+        // Qa4+ would leave the king on h1 to the rook on b1.
+        {"the checking piece is pinned", "4k3/5p2/8/n7/8/8/8/1r1Q3K w - - 0 1", true, 2, false, "",
+         "", 0.0},
     };
-    for (const StepCase& c : cases) {
-        expectProposal(stepAttackKingAndMultipleCapture, c);
+    for (const StepRow& c : cases) {
+        expectStepRow(stepAttackKingAndMultipleCapture, c, {.skillLevelInRecord = true});
     }
 }
 
 TEST(StepCapturePieceUnconditionally, ProposalOfEachPosition) {
-    const std::vector<StepCase> cases = {
+    const std::vector<StepRow> cases = {
         // The knight, attacked by the pawn and the knight, takes the rook rather than the knight.
-        {"the bigger of two captures", "7k/8/8/3r4/1p2n3/2N5/8/7K w - - 0 1", 2, false,
+        {"the bigger of two captures", "7k/8/8/3r4/1p2n3/2N5/8/7K w - - 0 1", true, 2, false,
          "capturePieceUnconditionally", "c3xd5", 8.1},
         // Queen and knight are both threatened; the queen takes the rook, the weight counts the
         // knight, listed last: 3 + 5 + 0.1.
         {"the weight counts the last threatened piece", "7k/r7/3p4/p3p3/1p1Q4/2N5/8/7K w - - 0 1",
-         2, false, "capturePieceUnconditionally", "d4xa7", 8.1},
+         true, 2, false, "capturePieceUnconditionally", "d4xa7", 8.1},
         // Without a5 the queen can win the pawn that attacks the knight: only the queen counts.
-        {"an attacker that can be won is no threat", "7k/r7/3p4/4p3/1p1Q4/2N5/8/7K w - - 0 1", 2,
-         false, "capturePieceUnconditionally", "d4xa7", 14.1},
-        {"nothing threatened", "7k/8/8/3r4/8/2N5/8/7K w - - 0 1", 2, false, "", "", 0.0},
-        {"below Skill Level 1", "7k/8/8/3r4/1p2n3/2N5/8/7K w - - 0 1", 0, false, "", "", 0.0},
-        {"runs at Skill Level 1", "7k/8/8/3r4/1p2n3/2N5/8/7K w - - 0 1", 1, false,
+        {"an attacker that can be won is no threat", "7k/r7/3p4/4p3/1p1Q4/2N5/8/7K w - - 0 1", true,
+         2, false, "capturePieceUnconditionally", "d4xa7", 14.1},
+        {"nothing threatened", "7k/8/8/3r4/8/2N5/8/7K w - - 0 1", true, 2, false, "", "", 0.0},
+        {"below Skill Level 1", "7k/8/8/3r4/1p2n3/2N5/8/7K w - - 0 1", true, 0, false, "", "", 0.0},
+        {"runs at Skill Level 1", "7k/8/8/3r4/1p2n3/2N5/8/7K w - - 0 1", true, 1, false,
          "capturePieceUnconditionally", "c3xd5", 8.1},
     };
-    for (const StepCase& c : cases) {
-        expectProposal(stepCapturePieceUnconditionally, c);
+    for (const StepRow& c : cases) {
+        expectStepRow(stepCapturePieceUnconditionally, c, {.skillLevelInRecord = true});
     }
 }
 
 TEST(LastingThreatStepsWithoutKing, FindNothing) {
     // Without the own king, and with every list empty, no step of the family proposes a move.
-    for (const DecisionStep step : {stepSetPieceAlwaysCaptured, stepAttackKingAndMultipleCapture,
-                                    stepCapturePieceUnconditionally}) {
-        SearchPosition noKing("7k/8/8/3r4/1p2n3/2N5/8/8 w - - 0 1", true, 2);
-        MoveProposal working;
-        step(*noKing.ctx, working);
-        EXPECT_FALSE(working.hasMove()) << working.name;
-
-        SearchPosition empty("7k/8/8/3r4/1p2n3/2N5/8/8 w - - 0 1", true, 2);
-        empty.strategy->ownPieces.clear();
-        empty.strategy->ownPiecesAscending.clear();
-        empty.strategy->enemyPieces.clear();
-        empty.strategy->enemyPiecesAscending.clear();
-        working = MoveProposal();
-        step(*empty.ctx, working);
-        EXPECT_FALSE(working.hasMove()) << working.name;
-    }
+    test::expectNothingWithoutKing({stepSetPieceAlwaysCaptured, stepAttackKingAndMultipleCapture,
+                                    stepCapturePieceUnconditionally},
+                                   "7k/8/8/3r4/1p2n3/2N5/8/8 w - - 0 1");
 }
 
 }  // namespace

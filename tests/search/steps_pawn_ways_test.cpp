@@ -3,83 +3,51 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
 #include <vector>
 
 #include "board/strategy.h"
 #include "search/decision_steps.h"
-#include "search/search_globals.h"
 #include "search_test_support.h"
+#include "step_table_support.h"
 #include "support/board_snapshot.h"
 
 namespace com::brenod::quillmarch {
 namespace {
 
+using test::expectStepRow;
 using test::SearchPosition;
-
-// One position and what the step is expected to propose there: the side to move is the FEN's,
-// the Skill Level is also the game record's searchSkillLevel. An empty move means nothing.
-struct StepCase {
-    const char* label;
-    const char* fen;
-    int skillLevel;
-    bool inLookahead;
-    const char* name;
-    const char* move;
-    double weight;
-};
-
-// Runs the step alone on the case's position and checks its proposal, the pipeline state it
-// leaves and that every piece is back on its square.
-void expectProposal(DecisionStep step, const StepCase& c) {
-    SCOPED_TRACE(c.label);
-    const bool white = std::string(c.fen).find(" w") != std::string::npos;
-    SearchPosition pos(c.fen, white, c.skillLevel, c.inLookahead);
-    pos.strategy->gameRecord.searchSkillLevel = c.skillLevel;
-    const BoardSnapshot before = takeBoardSnapshot(*pos.strategy);
-    MoveProposal working;
-    step(*pos.ctx, working);
-    EXPECT_EQ(working.move, c.move);
-    if (working.hasMove()) {
-        EXPECT_EQ(working.name, c.name);
-        EXPECT_DOUBLE_EQ(working.weight, c.weight);
-        EXPECT_FALSE(pos.strategy->deciding);
-        EXPECT_EQ(bestProposal.move, c.weight > 0.0 ? c.move : "");
-    } else {
-        EXPECT_TRUE(pos.strategy->deciding);
-    }
-    EXPECT_TRUE(boardUnchanged(before, *pos.strategy));
-}
+using test::StepRow;
 
 TEST(StepAttackingPawns, ProposalOfEachPosition) {
-    const std::vector<StepCase> cases = {
-        {"d5 attacks the knight", "7k/8/4n3/8/3P4/8/8/7K w - - 0 1", 2, false, "attackingPawns",
-         "d4d5", 1.66},
-        {"inside the look-ahead", "7k/8/4n3/8/3P4/8/8/7K w - - 0 1", 3, true, "attackingPawns",
-         "d4d5", 0.1},
-        {"below Skill Level 2", "7k/8/4n3/8/3P4/8/8/7K w - - 0 1", 1, false, "", "", 0.0},
-        {"a capture is there already", "7k/8/4n3/4p3/3P4/8/8/7K w - - 0 1", 2, false, "", "", 0.0},
+    const std::vector<StepRow> cases = {
+        {"d5 attacks the knight", "7k/8/4n3/8/3P4/8/8/7K w - - 0 1", true, 2, false,
+         "attackingPawns", "d4d5", 1.66},
+        {"inside the look-ahead", "7k/8/4n3/8/3P4/8/8/7K w - - 0 1", true, 3, true,
+         "attackingPawns", "d4d5", 0.1},
+        {"below Skill Level 2", "7k/8/4n3/8/3P4/8/8/7K w - - 0 1", true, 1, false, "", "", 0.0},
+        {"a capture is there already", "7k/8/4n3/4p3/3P4/8/8/7K w - - 0 1", true, 2, false, "", "",
+         0.0},
         // On d5 the pawn could be taken by the c6 pawn.
-        {"the pushed pawn can be taken", "7k/8/2p1n3/8/3P4/8/8/7K w - - 0 1", 2, false, "", "",
-         0.0},
+        {"the pushed pawn can be taken", "7k/8/2p1n3/8/3P4/8/8/7K w - - 0 1", true, 2, false, "",
+         "", 0.0},
         // The bishop on f6 pins the pawn to the king on b2.
-        {"the push uncovers the own king", "7k/8/4nb2/8/3P4/8/1K6/8 w - - 0 1", 2, false, "", "",
-         0.0},
+        {"the push uncovers the own king", "7k/8/4nb2/8/3P4/8/1K6/8 w - - 0 1", true, 2, false, "",
+         "", 0.0},
     };
-    for (const StepCase& c : cases) {
-        expectProposal(stepAttackingPawns, c);
+    for (const StepRow& c : cases) {
+        expectStepRow(stepAttackingPawns, c, {.skillLevelInRecord = true});
     }
 }
 
 TEST(StepPreventFreeWayToPromotion, ProposalOfEachPosition) {
-    const std::vector<StepCase> cases = {
-        {"the rook blocks the pawn", "k7/r7/4P3/8/8/8/8/7K b - - 0 1", 2, false,
+    const std::vector<StepRow> cases = {
+        {"the rook blocks the pawn", "k7/r7/4P3/8/8/8/8/7K b - - 0 1", false, 2, false,
          "preventFreeWayToPromotion", "a7e7", 2.5},
-        {"no enemy pawn", "k7/r7/8/8/8/8/8/7K b - - 0 1", 2, false, "", "", 0.0},
-        {"below Skill Level 2", "k7/r7/4P3/8/8/8/8/7K b - - 0 1", 1, false, "", "", 0.0},
+        {"no enemy pawn", "k7/r7/8/8/8/8/8/7K b - - 0 1", false, 2, false, "", "", 0.0},
+        {"below Skill Level 2", "k7/r7/4P3/8/8/8/8/7K b - - 0 1", false, 1, false, "", "", 0.0},
     };
-    for (const StepCase& c : cases) {
-        expectProposal(stepPreventFreeWayToPromotion, c);
+    for (const StepRow& c : cases) {
+        expectStepRow(stepPreventFreeWayToPromotion, c, {.skillLevelInRecord = true});
     }
 }
 
@@ -104,21 +72,8 @@ TEST(StepPreventFreeWayToPromotion, RookMoveThatMakesTheBlockWork) {
 
 TEST(PawnWayStepsWithoutKing, FindNothing) {
     // Without the own king, and with every list empty, no step of the family proposes a move.
-    for (const DecisionStep step : {stepAttackingPawns, stepPreventFreeWayToPromotion}) {
-        SearchPosition noKing("7k/8/4n3/8/3P4/8/8/8 w - - 0 1", true, 2);
-        MoveProposal working;
-        step(*noKing.ctx, working);
-        EXPECT_FALSE(working.hasMove()) << working.name;
-
-        SearchPosition empty("7k/8/4n3/8/3P4/8/8/8 w - - 0 1", true, 2);
-        empty.strategy->ownPieces.clear();
-        empty.strategy->ownPiecesAscending.clear();
-        empty.strategy->enemyPieces.clear();
-        empty.strategy->enemyPiecesAscending.clear();
-        working = MoveProposal();
-        step(*empty.ctx, working);
-        EXPECT_FALSE(working.hasMove()) << working.name;
-    }
+    test::expectNothingWithoutKing({stepAttackingPawns, stepPreventFreeWayToPromotion},
+                                   "7k/8/4n3/8/3P4/8/8/8 w - - 0 1");
 }
 
 }  // namespace

@@ -16,21 +16,23 @@ namespace com::brenod::quillmarch {
 namespace {
 
 using test::SearchPosition;
-using test::StepCase;
+using test::StepRow;
 
 TEST(ResetBlockPiece, Table) {
-    const StepCase cases[] = {
+    const StepRow cases[] = {
         // The pawn frees the bishop; the least own piece is a pawn, so the base weight holds.
-        {"4k3/8/8/8/8/8/1P1P4/2B1K3 w - - 0 1", true, 3, true, "b2b3|b2b4", 0.78},
+        {"", "4k3/8/8/8/8/8/1P1P4/2B1K3 w - - 0 1", true, 3, true, "resetBlockPiece", "b2b3|b2b4",
+         0.78},
         // Without pawns the least own piece (a knight) weighs 3 - 1.
-        {"4k3/8/8/8/8/8/1N1N4/2B1K3 w - - 0 1", true, 3, true, "b2a4|b2c4|b2d3|b2d1", 2.0},
+        {"", "4k3/8/8/8/8/8/1N1N4/2B1K3 w - - 0 1", true, 3, true, "resetBlockPiece",
+         "b2a4|b2c4|b2d3|b2d1", 2.0},
         // No immobile own piece: nothing to free.
-        {"4k3/8/8/8/8/8/8/2B1K3 w - - 0 1", true, 3, true, "", 0.0},
+        {"", "4k3/8/8/8/8/8/8/2B1K3 w - - 0 1", true, 3, true, "", "", 0.0},
         // The step belongs to Skill Level 3.
-        {"4k3/8/8/8/8/8/1P1P4/2B1K3 w - - 0 1", true, 2, false, "", 0.0},
+        {"", "4k3/8/8/8/8/8/1P1P4/2B1K3 w - - 0 1", true, 2, false, "", "", 0.0},
     };
-    for (const StepCase& c : cases) {
-        test::expectStepProposal(stepResetBlockPiece, "resetBlockPiece", c);
+    for (const StepRow& c : cases) {
+        test::expectStepRow(stepResetBlockPiece, c);
     }
 }
 
@@ -46,16 +48,18 @@ TEST(ResetBlockPiece, SkillLevelThreeSearchWeighsZeroAndKeepsTheBest) {
 }
 
 TEST(HelpFreeWayToPromotion, Table) {
-    const StepCase cases[] = {
+    const StepRow cases[] = {
         // The rook on a8 waits for the e-pawn on e8; the own rook goes to a1, where it wins it.
-        {"r7/7k/4P3/8/8/8/1K6/6R1 w - - 0 1", true, 2, false, "g1a1", 0.99},
-        {"r7/7k/4P3/8/8/8/1K6/6R1 w - - 0 1", true, 3, true, "g1a1", 0.1},
+        {"", "r7/7k/4P3/8/8/8/1K6/6R1 w - - 0 1", true, 2, false, "helpFreeWayToPromotion", "g1a1",
+         0.99},
+        {"", "r7/7k/4P3/8/8/8/1K6/6R1 w - - 0 1", true, 3, true, "helpFreeWayToPromotion", "g1a1",
+         0.1},
         // No enemy piece covers the pawn's way.
-        {"8/7k/4P3/8/8/8/1K6/6R1 w - - 0 1", true, 2, false, "", 0.0},
-        {"r7/7k/4P3/8/8/8/1K6/6R1 w - - 0 1", true, 1, false, "", 0.0},
+        {"", "8/7k/4P3/8/8/8/1K6/6R1 w - - 0 1", true, 2, false, "", "", 0.0},
+        {"", "r7/7k/4P3/8/8/8/1K6/6R1 w - - 0 1", true, 1, false, "", "", 0.0},
     };
-    for (const StepCase& c : cases) {
-        test::expectStepProposal(stepHelpFreeWayToPromotion, "helpFreeWayToPromotion", c);
+    for (const StepRow& c : cases) {
+        test::expectStepRow(stepHelpFreeWayToPromotion, c);
     }
 }
 
@@ -67,9 +71,9 @@ TEST(PreventOppositePiecesProtectionCapture, WeighsAsTheOpponentsCapture) {
         pos.strategy->ownPiecesAscending, pos.strategy->ownPieces, "UCI", true, false, nullptr,
         false);
     ASSERT_TRUE(threat.hasMove());
-    test::expectStepProposal(stepPreventOppositePiecesProtectionCapture,
-                             "preventOppositePiecesProtectionCapture",
-                             {fen, true, 2, false, "b2b1", threat.weight});
+    test::expectStepRow(
+        stepPreventOppositePiecesProtectionCapture,
+        {"", fen, true, 2, false, "preventOppositePiecesProtectionCapture", "b2b1", threat.weight});
 }
 
 TEST(PreventOppositePiecesProtectionCapture, NothingToPreventStillSavesTheHistory) {

@@ -11,29 +11,30 @@
 namespace com::brenod::quillmarch {
 namespace {
 
-using test::expectStepCase;
+using test::expectStepRow;
 using test::SearchPosition;
-using test::PositionCase;
+using test::StepRow;
 
-constexpr const char* kStart = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+using test::kStartFen;
 
 TEST(StepPerformPushMove, Table) {
-    const PositionCase cases[] = {
+    const StepRow cases[] = {
         // The knight forks rook and bishop: the rook's gain.
-        {"4k3/8/2r3b1/8/8/5N2/8/4K3 w - - 0 1", true, 2, "performPushMove", "f3e5", 5.0},
-        {"4k3/8/5n2/8/8/2R3B1/8/4K3 b - - 0 1", false, 2, "performPushMove", "f6e4", 5.0},
+        {"", "4k3/8/2r3b1/8/8/5N2/8/4K3 w - - 0 1", true, 2, false, "performPushMove", "f3e5", 5.0},
+        {"", "4k3/8/5n2/8/8/2R3B1/8/4K3 b - - 0 1", false, 2, false, "performPushMove", "f6e4",
+         5.0},
         // Attacking a knight with check weighs 10 although the knight is worth 3.
-        {"4k3/8/8/2n5/8/8/3Q4/4K3 w - - 0 1", true, 2, "performPushMove", "d2e3", 10.0},
-        {"r1b1k2r/ppppqppp/2n2n2/2b1p3/2B1P3/2NP1N2/PPP2PPP/R1BQK2R w KQkq - 0 6", true, 2,
-         "performPushMove", "c3d5", 6.0},
+        {"", "4k3/8/8/2n5/8/8/3Q4/4K3 w - - 0 1", true, 2, false, "performPushMove", "d2e3", 10.0},
+        {"", "r1b1k2r/ppppqppp/2n2n2/2b1p3/2B1P3/2NP1N2/PPP2PPP/R1BQK2R w KQkq - 0 6", true, 2,
+         false, "performPushMove", "c3d5", 6.0},
         // Below Skill Level 2 the step does not run.
-        {"4k3/8/2r3b1/8/8/5N2/8/4K3 w - - 0 1", true, 1, "", "", 0.0},
+        {"", "4k3/8/2r3b1/8/8/5N2/8/4K3 w - - 0 1", true, 1, false, "", "", 0.0},
         // A profitable capture now leaves the push to others.
-        {"4k3/8/8/3q4/8/8/8/3QK3 w - - 0 1", true, 2, "", "", 0.0},
-        {kStart, true, 2, "", "", 0.0},
+        {"", "4k3/8/8/3q4/8/8/8/3QK3 w - - 0 1", true, 2, false, "", "", 0.0},
+        {"", kStartFen, true, 2, false, "", "", 0.0},
     };
-    for (const PositionCase& c : cases) {
-        expectStepCase(stepPerformPushMove, c);
+    for (const StepRow& c : cases) {
+        expectStepRow(stepPerformPushMove, c, {.skillLevelInRecord = true});
     }
 }
 
@@ -43,7 +44,7 @@ TEST(StepPerformPushMove, RememberedSquaresEmptiedOnlyPastTheCaptureTest) {
         bool kept;
     } cases[] = {
         {"4k3/8/8/3q4/8/8/8/3QK3 w - - 0 1", true},  // a profitable capture now
-        {kStart, false},                             // no proposal, yet emptied
+        {kStartFen, false},                          // no proposal, yet emptied
         {"4k3/8/2r3b1/8/8/5N2/8/4K3 w - - 0 1", false},
     };
     for (const auto& c : cases) {
@@ -64,16 +65,17 @@ TEST(StepPerformPushMove, TheKingNeverPushes) {
 }
 
 TEST(StepPromotionPattern, Table) {
-    const PositionCase cases[] = {
-        {"4k3/1P6/8/8/8/8/8/4K3 w - - 0 1", true, 0, "promotionPattern", "b7b8", 8.0},
-        {"4k3/8/8/8/8/8/1p6/4K3 b - - 0 1", false, 1, "promotionPattern", "b2b1", 8.0},
+    const StepRow cases[] = {
+        {"", "4k3/1P6/8/8/8/8/8/4K3 w - - 0 1", true, 0, false, "promotionPattern", "b7b8", 8.0},
+        {"", "4k3/8/8/8/8/8/1p6/4K3 b - - 0 1", false, 1, false, "promotionPattern", "b2b1", 8.0},
         // Promoting by taking the rook: 8 + the rook.
-        {"2r3k1/1P3ppp/8/8/8/8/5PPP/6K1 w - - 0 40", true, 2, "promotionPattern", "b7xc8", 13.0},
-        {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", true, 2, "", "", 0.0},
-        {"8/1P6/8/8/8/8/8/4K3 w - - 0 1", true, 2, "", "", 0.0},  // no enemy king
+        {"", "2r3k1/1P3ppp/8/8/8/8/5PPP/6K1 w - - 0 40", true, 2, false, "promotionPattern",
+         "b7xc8", 13.0},
+        {"", "4k3/8/8/8/8/8/8/4K3 w - - 0 1", true, 2, false, "", "", 0.0},
+        {"", "8/1P6/8/8/8/8/8/4K3 w - - 0 1", true, 2, false, "", "", 0.0},  // no enemy king
     };
-    for (const PositionCase& c : cases) {
-        expectStepCase(stepPromotionPattern, c);
+    for (const StepRow& c : cases) {
+        expectStepRow(stepPromotionPattern, c, {.skillLevelInRecord = true});
     }
 }
 

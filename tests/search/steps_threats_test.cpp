@@ -3,109 +3,61 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
 #include <vector>
 
 #include "board/strategy.h"
 #include "search/decision_steps.h"
-#include "search/search_globals.h"
 #include "search_test_support.h"
-#include "support/board_snapshot.h"
+#include "step_table_support.h"
 
 namespace com::brenod::quillmarch {
 namespace {
 
-using test::SearchPosition;
-
-// One position and what the step is expected to propose there: the side to move is the FEN's,
-// the Skill Level is also the game record's searchSkillLevel. An empty move means nothing.
-struct StepCase {
-    const char* label;
-    const char* fen;
-    int skillLevel;
-    bool inLookahead;
-    const char* name;
-    const char* move;
-    double weight;
-};
-
-// Runs the step alone on the case's position and checks its proposal, the pipeline state it
-// leaves and that every piece is back on its square.
-void expectProposal(DecisionStep step, const StepCase& c) {
-    SCOPED_TRACE(c.label);
-    const bool white = std::string(c.fen).find(" w") != std::string::npos;
-    SearchPosition pos(c.fen, white, c.skillLevel, c.inLookahead);
-    pos.strategy->gameRecord.searchSkillLevel = c.skillLevel;
-    const BoardSnapshot before = takeBoardSnapshot(*pos.strategy);
-    MoveProposal working;
-    step(*pos.ctx, working);
-    EXPECT_EQ(working.move, c.move);
-    if (working.hasMove()) {
-        EXPECT_EQ(working.name, c.name);
-        EXPECT_DOUBLE_EQ(working.weight, c.weight);
-        EXPECT_FALSE(pos.strategy->deciding);
-        EXPECT_EQ(bestProposal.move, c.weight > 0.0 ? c.move : "");
-    } else {
-        EXPECT_TRUE(pos.strategy->deciding);
-    }
-    EXPECT_TRUE(boardUnchanged(before, *pos.strategy));
-}
+using test::expectStepRow;
+using test::StepRow;
 
 TEST(StepMultipleManPiecesCheckedExtended, ProposalOfEachPosition) {
-    const std::vector<StepCase> cases = {
+    const std::vector<StepRow> cases = {
         // Nc7 attacks the queen on a8, which has no square to go to.
-        {"a queen without a flight", "qr5k/pp6/8/3N4/8/8/K7/8 w - - 0 1", 2, false,
+        {"a queen without a flight", "qr5k/pp6/8/3N4/8/8/K7/8 w - - 0 1", true, 2, false,
          "multipleManPiecesCheckedExtended", "d5c7", 9.0},
-        {"below Skill Level 2", "qr5k/pp6/8/3N4/8/8/K7/8 w - - 0 1", 1, false, "", "", 0.0},
+        {"below Skill Level 2", "qr5k/pp6/8/3N4/8/8/K7/8 w - - 0 1", true, 1, false, "", "", 0.0},
         // The knight is pinned to its king by the bishop on g8: Nc7 would leave the king
         // attacked, and Nb6 is taken by the pawn.
-        {"the knight is pinned", "qr4bk/pp6/8/3N4/8/8/K7/8 w - - 0 1", 2, false, "", "", 0.0},
-        {"the queen flees along the back rank", "q6k/pp6/8/3N4/8/8/K7/8 w - - 0 1", 2, false, "",
-         "", 0.0},
+        {"the knight is pinned", "qr4bk/pp6/8/3N4/8/8/K7/8 w - - 0 1", true, 2, false, "", "", 0.0},
+        {"the queen flees along the back rank", "q6k/pp6/8/3N4/8/8/K7/8 w - - 0 1", true, 2, false,
+         "", "", 0.0},
         {"a capture is there already, no double attack after one",
-         "4k3/8/8/3n4/8/8/3Q4/4K3 w - - 0 1", 2, false, "", "", 0.0},
+         "4k3/8/8/3n4/8/8/3Q4/4K3 w - - 0 1", true, 2, false, "", "", 0.0},
         // No quiet threat holds; Bxd5 exd5 leaves the knight fork on f5.
-        {"the double attack after a capture", "k7/4r3/4p2r/3n4/8/1B4N1/PP6/KR6 w - - 0 1", 2, false,
-         "attackPieceAndSetMultipleExtended", "b3xd5", 5.0},
+        {"the double attack after a capture", "k7/4r3/4p2r/3n4/8/1B4N1/PP6/KR6 w - - 0 1", true, 2,
+         false, "attackPieceAndSetMultipleExtended", "b3xd5", 5.0},
     };
-    for (const StepCase& c : cases) {
-        expectProposal(stepMultipleManPiecesCheckedExtended, c);
+    for (const StepRow& c : cases) {
+        expectStepRow(stepMultipleManPiecesCheckedExtended, c, {.skillLevelInRecord = true});
     }
 }
 
 TEST(StepCheckKingToCaptureLater, ProposalOfEachPosition) {
-    const std::vector<StepCase> cases = {
+    const std::vector<StepRow> cases = {
         // Qe8+ Kh7 Qe4+ would fork the king and the knight, but after the second check the king
         // itself is the capture worth most, which the step never counts as the win.
-        {"the checked king is the best capture", "7k/6p1/7p/8/1n6/8/4Q3/K7 w - - 0 1", 2, false, "",
+        {"the checked king is the best capture", "7k/6p1/7p/8/1n6/8/4Q3/K7 w - - 0 1", true, 2,
+         false, "", "", 0.0},
+        {"the first check can be taken", "r6k/6p1/7p/8/1n6/8/4Q3/K7 w - - 0 1", true, 2, false, "",
          "", 0.0},
-        {"the first check can be taken", "r6k/6p1/7p/8/1n6/8/4Q3/K7 w - - 0 1", 2, false, "", "",
-         0.0},
-        {"below Skill Level 2", "7k/6p1/7p/8/1n6/8/4Q3/K7 w - - 0 1", 1, false, "", "", 0.0},
+        {"below Skill Level 2", "7k/6p1/7p/8/1n6/8/4Q3/K7 w - - 0 1", true, 1, false, "", "", 0.0},
     };
-    for (const StepCase& c : cases) {
-        expectProposal(stepCheckKingToCaptureLater, c);
+    for (const StepRow& c : cases) {
+        expectStepRow(stepCheckKingToCaptureLater, c, {.skillLevelInRecord = true});
     }
 }
 
 TEST(ThreatStepsWithoutKing, FindNothing) {
     // Without the own king, and with every list empty, no step of the family proposes a move.
-    for (const DecisionStep step :
-         {stepMultipleManPiecesCheckedExtended, stepCheckKingToCaptureLater}) {
-        SearchPosition noKing("qr5k/pp6/8/3N4/8/8/8/8 w - - 0 1", true, 2);
-        MoveProposal working;
-        step(*noKing.ctx, working);
-        EXPECT_FALSE(working.hasMove()) << working.name;
-
-        SearchPosition empty("qr5k/pp6/8/3N4/8/8/8/8 w - - 0 1", true, 2);
-        empty.strategy->ownPieces.clear();
-        empty.strategy->ownPiecesAscending.clear();
-        empty.strategy->enemyPieces.clear();
-        empty.strategy->enemyPiecesAscending.clear();
-        working = MoveProposal();
-        step(*empty.ctx, working);
-        EXPECT_FALSE(working.hasMove()) << working.name;
-    }
+    test::expectNothingWithoutKing(
+        {stepMultipleManPiecesCheckedExtended, stepCheckKingToCaptureLater},
+        "qr5k/pp6/8/3N4/8/8/8/8 w - - 0 1");
 }
 
 }  // namespace
