@@ -8,7 +8,8 @@ A manual check, not part of the test suite (it needs the stockfish package):
 Stockfish is the independent referee: its "go perft 1" lists the legal moves of each position,
 and Quillmarch's answer must be one of them ("0000" exactly when there is none). The colours
 alternate from game to game. Prints one line per game and exits 1 on the first illegal answer,
-a hang or a crash.
+a hang or a crash. Each game line also gives Quillmarch's slowest answer, timed from "go" to
+"bestmove" ("Max thinking time" is 1000 ms, so at Skill Level 3 it should stay under 1,100 ms).
 """
 
 import shutil
@@ -83,14 +84,17 @@ def play(quillmarch_path, games, max_plies, skill):
         quillmarch_white = game % 2 == 0
         moves = []
         outcome = "ply limit"
+        slowest_ms = 0.0
         while len(moves) < max_plies:
             legal = legal_moves(referee, moves)
             white_to_move = len(moves) % 2 == 0
             position = "position startpos" + (" moves " + " ".join(moves) if moves else "")
             if white_to_move == quillmarch_white:
                 quillmarch.send(position)
+                started = time.monotonic()
                 quillmarch.send("go")
                 answer = quillmarch.read_until("bestmove ")[-1].split()[1]
+                slowest_ms = max(slowest_ms, (time.monotonic() - started) * 1000.0)
                 if not legal:
                     if answer != "0000":
                         print("game %d: no legal move, Quillmarch sent %s" % (game, answer))
@@ -108,8 +112,9 @@ def play(quillmarch_path, games, max_plies, skill):
                 opponent.send("go movetime 20")
                 answer = opponent.read_until("bestmove ")[-1].split()[1]
             moves.append(answer)
-        print("game %d: Quillmarch %s, %d plies, %s"
-              % (game, "white" if quillmarch_white else "black", len(moves), outcome))
+        print("game %d: Quillmarch %s, %d plies, %s, slowest answer %.0f ms"
+              % (game, "white" if quillmarch_white else "black", len(moves), outcome,
+                 slowest_ms))
     print("Quillmarch exit code after quit: %s" % quillmarch.close())
     errors.seek(0)
     error_text = errors.read()
