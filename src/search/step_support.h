@@ -3,7 +3,11 @@
 #include <string>
 
 #include "board/board_record.h"
+#include "board/chess_king.h"
+#include "board/chess_piece.h"
 #include "board/move_proposal.h"
+#include "board/trial_move_guard.h"
+#include "heuristics/capture_line_weighing.h"
 #include "search/step_context.h"
 
 namespace com::brenod::quillmarch {
@@ -44,5 +48,52 @@ PieceList enemyEvenTradeCaptures(const StepContext& ctx, bool clearResult);
 
 // The first victim of a capture list, or null when it names none.
 ChessPiece* firstVictim(const PieceList& capturePairs);
+
+// Which pieces a quiet-move walk moves.
+enum class QuietMovers {
+    All,        // every piece of the list
+    AllButKing  // every piece but the king
+};
+
+// What a quiet-move walk does after one move.
+enum class QuietWalk {
+    Next,       // try the piece's next square
+    NextPiece,  // leave this piece's squares, go on with the next piece
+    Stop        // end the walk
+};
+
+// The quiet moves most decision steps search: each piece of the list that stands on the board
+// (the king too, unless `movers` leaves it out), in list order, to each of its free squares in
+// their order (negative entries passed over). Every move is made under a trial guard; a move after
+// which a piece of `enemy` reaches the own king's square is passed over, and visit(piece, from,
+// target, trial) is called with the others while the move stands on the board. The guard takes the
+// move back after the visit, whatever the visit answers. The king must be on the board.
+template <typename Visit>
+void walkSafeQuietMoves(const PieceList& pieces, const PieceList& enemy, const ChessPiece& king,
+                        QuietMovers movers, Visit&& visit) {
+    for (ChessPiece* piece : pieces) {
+        if (!onBoard(piece) || (movers == QuietMovers::AllButKing && isKing(piece))) {
+            continue;
+        }
+        const int from = piece->square;
+        for (const int target : piece->freeTargets()) {
+            if (target < 0) {
+                continue;
+            }
+            TrialMoveGuard trial;
+            trial.move(piece, target);
+            if (anyReaches(enemy, king.square)) {
+                continue;
+            }
+            const QuietWalk next = visit(piece, from, target, trial);
+            if (next == QuietWalk::Stop) {
+                return;
+            }
+            if (next == QuietWalk::NextPiece) {
+                break;
+            }
+        }
+    }
+}
 
 }  // namespace com::brenod::quillmarch

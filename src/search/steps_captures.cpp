@@ -55,32 +55,21 @@ StepOutcome stepResetPat(StepContext& ctx, MoveProposal& working) {
     resetProposal(record);
     const double weight = ctx.inLookahead ? kResetPatLookaheadWeight : kResetPatWeight;
     ChessPiece* king = firstKingOf(ctx.ownPieces);
-    for (ChessPiece* piece : ctx.ownPieces) {
-        if (!onBoard(piece)) {
-            continue;
+    const auto visit = [&](ChessPiece*, int from, int target, TrialMoveGuard& trial) {
+        if (hasNoLegalMove(ctx.enemyPieces, ctx.ownPieces)) {
+            return QuietWalk::Next;
         }
-        const int from = piece->square;
-        for (const int target : piece->freeTargets()) {
-            if (target < 0) {
-                continue;
-            }
-            TrialMoveGuard trial;
-            trial.move(piece, target);
-            if (anyReaches(ctx.enemyPieces, king->square) ||
-                hasNoLegalMove(ctx.enemyPieces, ctx.ownPieces)) {
-                continue;
-            }
-            if (firstVictim(enemyWinningCaptures(ctx, false)) != nullptr) {
-                continue;
-            }
-            trial.restore();
-            // Every release found is written to the game record; the proposal keeps the last.
-            record.move =
-                strategy.recordMove(moveTextOf(from, target, false), ctx.gameName, "", true, false);
-            record.weight = weight;
-            break;
+        if (firstVictim(enemyWinningCaptures(ctx, false)) != nullptr) {
+            return QuietWalk::Next;
         }
-    }
+        trial.restore();
+        // Every release found is written to the game record; the proposal keeps the last.
+        record.move =
+            strategy.recordMove(moveTextOf(from, target, false), ctx.gameName, "", true, false);
+        record.weight = weight;
+        return QuietWalk::NextPiece;
+    };
+    walkSafeQuietMoves(ctx.ownPieces, ctx.enemyPieces, *king, QuietMovers::All, visit);
     working = record;
     applyStepEpilogue(ctx, working);
     return StepOutcome::Continue;
@@ -120,58 +109,43 @@ StepOutcome stepWaitPiecesNextMoveCaptured(StepContext& ctx, MoveProposal& worki
         working = record;
         return StepOutcome::Continue;
     }
-    bool found = false;
-    for (ChessPiece* piece : ctx.ownPieces) {
-        if (found || !onBoard(piece)) {
-            continue;
-        }
-        const int from = piece->square;
-        for (const int target : piece->freeTargets()) {
-            if (target < 0) {
+    const auto visit = [&](ChessPiece*, int from, int target, TrialMoveGuard&) {
+        bool failed = false;
+        bool anyReply = false;
+        // The weight is the gain of the last reply's first victim as its field stands once
+        // every reply has been analysed.
+        ChessPiece* lastVictim = nullptr;
+        for (ChessPiece* enemy : ctx.enemyPieces) {
+            if (failed || !onBoard(enemy)) {
                 continue;
             }
-            TrialMoveGuard trial;
-            trial.move(piece, target);
-            if (anyReaches(ctx.enemyPieces, king->square)) {
-                continue;
-            }
-            bool failed = false;
-            bool anyReply = false;
-            // The weight is the gain of the last reply's first victim as its field stands once
-            // every reply has been analysed.
-            ChessPiece* lastVictim = nullptr;
-            for (ChessPiece* enemy : ctx.enemyPieces) {
-                if (failed || !onBoard(enemy)) {
+            for (const int reply : enemy->freeTargets()) {
+                if (reply < 0) {
                     continue;
                 }
-                for (const int reply : enemy->freeTargets()) {
-                    if (reply < 0) {
-                        continue;
-                    }
-                    anyReply = true;
-                    TrialMoveGuard replyTrial;
-                    replyTrial.move(enemy, reply);
-                    if (anyReaches(ctx.enemyPieces, king->square)) {
-                        failed = true;
-                        break;
-                    }
-                    lastVictim = firstVictim(ownEvenTradeCaptures(ctx, false));
-                    if (lastVictim == nullptr ||
-                        firstVictim(enemyEvenTradeCaptures(ctx, false)) != nullptr) {
-                        failed = true;
-                        break;
-                    }
+                anyReply = true;
+                TrialMoveGuard replyTrial;
+                replyTrial.move(enemy, reply);
+                if (anyReaches(ctx.enemyPieces, king->square)) {
+                    failed = true;
+                    break;
+                }
+                lastVictim = firstVictim(ownEvenTradeCaptures(ctx, false));
+                if (lastVictim == nullptr ||
+                    firstVictim(enemyEvenTradeCaptures(ctx, false)) != nullptr) {
+                    failed = true;
+                    break;
                 }
             }
-            if (failed || !anyReply || lastVictim == nullptr) {
-                continue;
-            }
-            record.move = moveTextOf(from, target, false);
-            record.weight = static_cast<double>(lastVictim->exchangeGain);
-            found = true;
-            break;
         }
-    }
+        if (failed || !anyReply || lastVictim == nullptr) {
+            return QuietWalk::Next;
+        }
+        record.move = moveTextOf(from, target, false);
+        record.weight = static_cast<double>(lastVictim->exchangeGain);
+        return QuietWalk::Stop;
+    };
+    walkSafeQuietMoves(ctx.ownPieces, ctx.enemyPieces, *king, QuietMovers::All, visit);
     working = record;
     applyStepEpilogue(ctx, working);
     return StepOutcome::Continue;

@@ -112,34 +112,21 @@ StepOutcome stepResetForceCaptureAfterChecking(StepContext& ctx, MoveProposal& w
     if (ownKing == nullptr) {
         return StepOutcome::Continue;
     }
-    for (ChessPiece* piece : ctx.ownPieces) {
-        if (!onBoard(piece) || isKing(piece)) {
-            continue;
+    const auto visit = [&](ChessPiece*, int from, int target, TrialMoveGuard&) {
+        if (opponentHasCapture(ctx)) {
+            return QuietWalk::Next;
         }
-        const int from = piece->square;
-        for (const int target : piece->freeTargets()) {
-            if (target < 0) {
-                continue;
-            }
-            TrialMoveGuard trial;
-            trial.move(piece, target);
-            if (anyReaches(ctx.enemyPieces, ownKing->square) || opponentHasCapture(ctx)) {
-                continue;
-            }
-            if (!forceCaptureAfterChecking(strategy, ctx.ownPieces, ctx.ownPiecesAscending,
-                                           ctx.enemyPieces, ctx.enemyPiecesAscending, ctx.gameName,
-                                           ctx.side, ctx.inLookahead)
-                     ->hasMove()) {
-                continue;
-            }
-            record.move = moveTextOf(from, target, false);
-            record.weight = weight;
-            break;
+        if (!forceCaptureAfterChecking(strategy, ctx.ownPieces, ctx.ownPiecesAscending,
+                                       ctx.enemyPieces, ctx.enemyPiecesAscending, ctx.gameName,
+                                       ctx.side, ctx.inLookahead)
+                 ->hasMove()) {
+            return QuietWalk::Next;
         }
-        if (record.hasMove()) {
-            break;
-        }
-    }
+        record.move = moveTextOf(from, target, false);
+        record.weight = weight;
+        return QuietWalk::Stop;
+    };
+    walkSafeQuietMoves(ctx.ownPieces, ctx.enemyPieces, *ownKing, QuietMovers::AllButKing, visit);
     working = record;
     applyStepEpilogue(ctx, working);
     return StepOutcome::Continue;

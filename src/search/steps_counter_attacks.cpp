@@ -85,85 +85,73 @@ StepOutcome stepAttackOppositePieceByCapture(StepContext& ctx, MoveProposal& wor
     double best = 0.0;
     double candidateWeight = 0.0;
     std::string text;
-    for (ChessPiece* piece : ctx.ownPieces) {
-        if (!onBoard(piece)) {
-            continue;
+    const auto visit = [&](ChessPiece* piece, int from, int target, TrialMoveGuard&) {
+        const PieceList counter = ownWinningCaptures(ctx, false);
+        ChessPiece* victim = counter.front();
+        if (victim == nullptr || victim->exchangeGain < 1) {
+            return QuietWalk::Next;
         }
-        const int from = piece->square;
-        for (const int target : piece->freeTargets()) {
-            if (target < 0) {
-                continue;
+        const int gain = victim->exchangeGain;
+        ChessPiece* counterAttacker = counter.size() > 1 ? counter[1] : nullptr;
+        ChessPiece* attacker = attackerOf(ctx, piece);
+        if (attacker != nullptr && attacker->exchangeGain >= 0) {
+            return QuietWalk::Next;
+        }
+        const PieceList answer = enemyWinningCaptures(ctx, true);
+        if (answer.front() != nullptr ? answer.front()->exchangeGain > threat : threat < 0) {
+            return QuietWalk::Next;
+        }
+        if (isRepeatingMove(strategy, moveTextOf(from, target, false), 2)) {
+            return QuietWalk::Next;
+        }
+        if (attacker != nullptr) {
+            // The attacker that takes at a loss must not uncover the own king by doing so.
+            TrialMoveGuard capture;
+            capture.move(piece, -1);
+            capture.move(attacker, target);
+            if (firstAttacker(king, ctx.enemyPieces) != nullptr) {
+                return QuietWalk::Next;
             }
-            TrialMoveGuard trial;
-            trial.move(piece, target);
-            if (anyReaches(ctx.enemyPieces, king->square)) {
-                continue;
-            }
-            const PieceList counter = ownWinningCaptures(ctx, false);
-            ChessPiece* victim = counter.front();
-            if (victim == nullptr || victim->exchangeGain < 1) {
-                continue;
-            }
-            const int gain = victim->exchangeGain;
-            ChessPiece* counterAttacker = counter.size() > 1 ? counter[1] : nullptr;
-            ChessPiece* attacker = attackerOf(ctx, piece);
-            if (attacker != nullptr && attacker->exchangeGain >= 0) {
-                continue;
-            }
-            const PieceList answer = enemyWinningCaptures(ctx, true);
-            if (answer.front() != nullptr ? answer.front()->exchangeGain > threat : threat < 0) {
-                continue;
-            }
-            if (isRepeatingMove(strategy, moveTextOf(from, target, false), 2)) {
-                continue;
-            }
-            if (attacker != nullptr) {
-                // The attacker that takes at a loss must not uncover the own king by doing so.
-                TrialMoveGuard capture;
-                capture.move(piece, -1);
-                capture.move(attacker, target);
-                if (firstAttacker(king, ctx.enemyPieces) != nullptr) {
-                    continue;
-                }
-            }
-            double bonus = 0.0;
-            {
-                TrialMoveGuard lift;
-                lift.move(victim, -1);
-                bonus = ownWinningCaptures(ctx, true).front() != nullptr ? 1.0 : 0.0;
-            }
-            threat = threatenedPiece->exchangeGain;
+        }
+        double bonus = 0.0;
+        {
+            TrialMoveGuard lift;
+            lift.move(victim, -1);
+            bonus = ownWinningCaptures(ctx, true).front() != nullptr ? 1.0 : 0.0;
+        }
+        threat = threatenedPiece->exchangeGain;
 
-            bool refuted = false;
-            for (ChessPiece* enemy : ctx.enemyPieces) {
-                if (refuted || !onBoard(enemy)) {
-                    continue;
-                }
-                for (const int reply : enemy->freeTargets()) {
-                    if (reply < 0) {
-                        continue;
-                    }
-                    TrialMoveGuard replyTrial;
-                    replyTrial.move(enemy, reply);
-                    if (ownWinningCaptures(ctx, true).front() == nullptr) {
-                        ChessPiece* taker = attackerOf(ctx, piece);
-                        if (taker != nullptr && taker->exchangeGain >= kReplyLossBound) {
-                            refuted = true;
-                            break;
-                        }
-                    }
-                }
-            }
-            if (refuted) {
+        bool refuted = false;
+        for (ChessPiece* enemy : ctx.enemyPieces) {
+            if (refuted || !onBoard(enemy)) {
                 continue;
             }
-            if (threatenedPiece != counterAttacker && gain + bonus > best && gain > threat) {
-                candidateWeight = gain + bonus - kCounterAttackDiscount;
-                text = moveTextOf(from, target, false);
-                best = victim->exchangeGain + bonus;
+            for (const int reply : enemy->freeTargets()) {
+                if (reply < 0) {
+                    continue;
+                }
+                TrialMoveGuard replyTrial;
+                replyTrial.move(enemy, reply);
+                if (ownWinningCaptures(ctx, true).front() == nullptr) {
+                    ChessPiece* taker = attackerOf(ctx, piece);
+                    if (taker != nullptr && taker->exchangeGain >= kReplyLossBound) {
+                        refuted = true;
+                        break;
+                    }
+                }
             }
         }
-    }
+        if (refuted) {
+            return QuietWalk::Next;
+        }
+        if (threatenedPiece != counterAttacker && gain + bonus > best && gain > threat) {
+            candidateWeight = gain + bonus - kCounterAttackDiscount;
+            text = moveTextOf(from, target, false);
+            best = victim->exchangeGain + bonus;
+        }
+        return QuietWalk::Next;
+    };
+    walkSafeQuietMoves(ctx.ownPieces, ctx.enemyPieces, *king, QuietMovers::All, visit);
     if (!text.empty()) {
         record.weight = std::max(baseWeight, candidateWeight);
         record.move = text;
@@ -193,90 +181,78 @@ StepOutcome stepAttackProtectingPiece(StepContext& ctx, MoveProposal& working) {
     ChessPiece* king = firstKingOf(ctx.ownPieces);
     ChessPiece* enemyKing = firstKingOf(ctx.enemyPieces);
     std::vector<MoveAnalysis> analyses;
-    bool ended = false;
-    for (ChessPiece* piece : ctx.ownPiecesAscending) {
-        if (ended || !onBoard(piece)) {
-            continue;
+    const auto visit = [&](ChessPiece* piece, int from, int target, TrialMoveGuard& trial) {
+        if (attackerOf(ctx, piece) != nullptr) {
+            return QuietWalk::Next;
         }
-        const int from = piece->square;
-        for (const int target : piece->freeTargets()) {
-            if (target < 0) {
+        const PieceList answer = enemyWinningCaptures(ctx, true);
+        if (answer.front() != nullptr && answer.front()->exchangeGain >= 0) {
+            return QuietWalk::Next;
+        }
+        const PieceList threats = ownWinningCaptures(ctx, true);
+        if (threats.front() == nullptr || threats.front()->exchangeGain <= base ||
+            isRepeatingMove(strategy, moveTextOf(from, target, false), 2)) {
+            return QuietWalk::Next;
+        }
+        ChessPiece* victim = strategy.pieceAt(threats.front()->square);
+        if (!onBoard(victim)) {
+            return QuietWalk::Next;
+        }
+        PieceList line = answer;
+        bool failed = false;
+        for (const int flight : victim->freeTargets()) {
+            if (flight < 0) {
                 continue;
             }
-            TrialMoveGuard trial;
-            trial.move(piece, target);
-            if (anyReaches(ctx.enemyPieces, king->square) || attackerOf(ctx, piece) != nullptr) {
-                continue;
-            }
-            const PieceList answer = enemyWinningCaptures(ctx, true);
-            if (answer.front() != nullptr && answer.front()->exchangeGain >= 0) {
-                continue;
-            }
-            const PieceList threats = ownWinningCaptures(ctx, true);
-            if (threats.front() == nullptr || threats.front()->exchangeGain <= base ||
-                isRepeatingMove(strategy, moveTextOf(from, target, false), 2)) {
-                continue;
-            }
-            ChessPiece* victim = strategy.pieceAt(threats.front()->square);
-            if (!onBoard(victim)) {
-                continue;
-            }
-            PieceList line = answer;
-            bool failed = false;
-            for (const int flight : victim->freeTargets()) {
-                if (flight < 0) {
+            TrialMoveGuard escape;
+            escape.move(victim, flight);
+            if (firstAttacker(enemyKing, ctx.ownPieces) != nullptr) {
+                // The flight gives check to nobody's profit; the list stays as it was.
+                if (line.front() == nullptr) {
                     continue;
                 }
-                TrialMoveGuard escape;
-                escape.move(victim, flight);
-                if (firstAttacker(enemyKing, ctx.ownPieces) != nullptr) {
-                    // The flight gives check to nobody's profit; the list stays as it was.
-                    if (line.front() == nullptr) {
-                        continue;
-                    }
-                } else {
-                    line = ownWinningCaptures(ctx, true);
-                    if (line.front() == nullptr || line.front()->exchangeGain < 0) {
-                        minGain = 0;
-                        failed = true;
-                        break;
-                    }
-                }
-                if (line.front()->square == enemyKing->square) {
-                    continue;
-                }
-                buildMoveAnalyses(strategy, analyses, ctx.enemyPieces, ctx.ownPieces,
-                                  ctx.ownPiecesAscending, ctx.enemyPiecesAscending, enemyKing,
-                                  ctx.gameName, ctx.side, true, nullptr, nullptr, true, "", false);
-                const int position = analysisInt(analyses.front(), "position");
-                ChessPiece* lineAttacker = line.size() > 1 ? line[1] : nullptr;
-                if (position > 0 && lineAttacker != nullptr && position == lineAttacker->square) {
+            } else {
+                line = ownWinningCaptures(ctx, true);
+                if (line.front() == nullptr || line.front()->exchangeGain < 0) {
+                    minGain = 0;
                     failed = true;
                     break;
                 }
-                minGain = std::min(minGain, line.front()->exchangeGain);
             }
-            if (failed) {
+            if (line.front()->square == enemyKing->square) {
                 continue;
             }
-            // The first candidate that gets through its flights ends the step.
-            trial.restore();
-            if (minGain != 0) {
-                record.move = moveTextOf(from, target, false);
+            buildMoveAnalyses(strategy, analyses, ctx.enemyPieces, ctx.ownPieces,
+                              ctx.ownPiecesAscending, ctx.enemyPiecesAscending, enemyKing,
+                              ctx.gameName, ctx.side, true, nullptr, nullptr, true, "", false);
+            const int position = analysisInt(analyses.front(), "position");
+            ChessPiece* lineAttacker = line.size() > 1 ? line[1] : nullptr;
+            if (position > 0 && lineAttacker != nullptr && position == lineAttacker->square) {
+                failed = true;
+                break;
             }
-            if (minGain == 0) {
-                record.weight = baseWeight > 0.0 ? baseWeight : kFlightFoundWeight;
-            } else if (baseWeight > minGain) {
-                record.weight = baseWeight;
-            } else if (minGain < kNoFlightGain) {
-                record.weight = minGain - kFlightGainDiscount;
-            } else {
-                record.weight = static_cast<double>(threats.front()->exchangeGain);
-            }
-            ended = true;
-            break;
+            minGain = std::min(minGain, line.front()->exchangeGain);
         }
-    }
+        if (failed) {
+            return QuietWalk::Next;
+        }
+        // The first candidate that gets through its flights ends the step.
+        trial.restore();
+        if (minGain != 0) {
+            record.move = moveTextOf(from, target, false);
+        }
+        if (minGain == 0) {
+            record.weight = baseWeight > 0.0 ? baseWeight : kFlightFoundWeight;
+        } else if (baseWeight > minGain) {
+            record.weight = baseWeight;
+        } else if (minGain < kNoFlightGain) {
+            record.weight = minGain - kFlightGainDiscount;
+        } else {
+            record.weight = static_cast<double>(threats.front()->exchangeGain);
+        }
+        return QuietWalk::Stop;
+    };
+    walkSafeQuietMoves(ctx.ownPiecesAscending, ctx.enemyPieces, *king, QuietMovers::All, visit);
     working = record;
     applyStepEpilogue(ctx, working);
     return StepOutcome::Continue;

@@ -169,40 +169,26 @@ StepOutcome stepResetBlockingCapture(StepContext& ctx, MoveProposal& working) {
     if (ownKing == nullptr || blocking == nullptr || ctx.ownPiecesAscending.empty()) {
         return StepOutcome::Continue;
     }
-    for (ChessPiece* piece : ctx.ownPiecesAscending) {
-        if (!onBoard(piece)) {
-            continue;
+    const auto visit = [&](ChessPiece*, int from, int target, TrialMoveGuard&) {
+        if (firstVictim(enemyWinningCaptures(ctx, false)) != nullptr) {
+            return QuietWalk::Next;
         }
-        const int from = piece->square;
-        for (const int target : piece->freeTargets()) {
-            if (target < 0) {
-                continue;
-            }
-            TrialMoveGuard trial;
-            trial.move(piece, target);
-            if (anyReaches(ctx.enemyPieces, ownKing->square) ||
-                firstVictim(enemyWinningCaptures(ctx, false)) != nullptr) {
-                continue;
-            }
-            ChessPiece* taker = exchangeOnSquare(blocking, ctx.ownPieces, ctx.ownPiecesAscending,
-                                                 ctx.enemyPieces, ctx.enemyPiecesAscending, true);
-            if (taker == nullptr) {
-                continue;
-            }
-            const ChessPiece* retaker =
-                exchangeOnSquare(taker, ctx.enemyPieces, ctx.enemyPiecesAscending, ctx.ownPieces,
-                                 ctx.ownPiecesAscending, true);
-            if (retaker == nullptr || retaker->exchangeGain < 0) {
-                continue;
-            }
-            record.move = moveTextOf(from, target, false);
-            record.weight = kBlockingCaptureWeight;
-            break;
+        ChessPiece* taker = exchangeOnSquare(blocking, ctx.ownPieces, ctx.ownPiecesAscending,
+                                             ctx.enemyPieces, ctx.enemyPiecesAscending, true);
+        if (taker == nullptr) {
+            return QuietWalk::Next;
         }
-        if (record.hasMove()) {
-            break;
+        const ChessPiece* retaker =
+            exchangeOnSquare(taker, ctx.enemyPieces, ctx.enemyPiecesAscending, ctx.ownPieces,
+                             ctx.ownPiecesAscending, true);
+        if (retaker == nullptr || retaker->exchangeGain < 0) {
+            return QuietWalk::Next;
         }
-    }
+        record.move = moveTextOf(from, target, false);
+        record.weight = kBlockingCaptureWeight;
+        return QuietWalk::Stop;
+    };
+    walkSafeQuietMoves(ctx.ownPiecesAscending, ctx.enemyPieces, *ownKing, QuietMovers::All, visit);
     working = record;
     applyStepEpilogue(ctx, working);
     return StepOutcome::Continue;
@@ -252,40 +238,27 @@ StepOutcome stepForceCaptureExchange(StepContext& ctx, MoveProposal& working) {
         valueSum(ctx.ownPiecesAscending) <= valueSum(ctx.enemyPieces) + kForceCaptureExchangeLead) {
         return StepOutcome::Continue;
     }
-    for (ChessPiece* piece : ctx.ownPieces) {
-        if (!onBoard(piece) || isKing(piece)) {
-            continue;
+    const auto visit = [&](ChessPiece* piece, int from, int target, TrialMoveGuard&) {
+        if (isRepeatingMove(strategy, moveTextOf(from, target, false), 2) ||
+            firstVictim(enemyWinningCaptures(ctx, ctx.ownPieces, false)) != nullptr) {
+            return QuietWalk::Next;
         }
-        const int from = piece->square;
-        for (const int target : piece->freeTargets()) {
-            if (target < 0) {
-                continue;
-            }
-            TrialMoveGuard trial;
-            trial.move(piece, target);
-            if (anyReaches(ctx.enemyPieces, ownKing->square) ||
-                isRepeatingMove(strategy, moveTextOf(from, target, false), 2) ||
-                firstVictim(enemyWinningCaptures(ctx, ctx.ownPieces, false)) != nullptr) {
-                continue;
-            }
-            bool caught = false;
-            for (const int attacked : piece->targetsWithGain(1)) {
-                ChessPiece* victim = attacked >= 0 ? strategy.pieceAt(attacked) : nullptr;
-                if (victim != nullptr && isCaught(ctx, victim)) {
-                    caught = true;
-                    break;
-                }
-            }
-            if (caught) {
-                record.move = moveTextOf(from, target, false);
-                record.weight = kForceCaptureExchangeWeight;
+        bool caught = false;
+        for (const int attacked : piece->targetsWithGain(1)) {
+            ChessPiece* victim = attacked >= 0 ? strategy.pieceAt(attacked) : nullptr;
+            if (victim != nullptr && isCaught(ctx, victim)) {
+                caught = true;
                 break;
             }
         }
-        if (record.hasMove()) {
-            break;
+        if (caught) {
+            record.move = moveTextOf(from, target, false);
+            record.weight = kForceCaptureExchangeWeight;
+            return QuietWalk::Stop;
         }
-    }
+        return QuietWalk::Next;
+    };
+    walkSafeQuietMoves(ctx.ownPieces, ctx.enemyPieces, *ownKing, QuietMovers::AllButKing, visit);
     working = record;
     applyStepEpilogue(ctx, working);
     return StepOutcome::Continue;

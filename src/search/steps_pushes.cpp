@@ -51,47 +51,38 @@ StepOutcome stepPerformPushMove(StepContext& ctx, MoveProposal& working) {
     ChessPiece* king = firstKingOf(ctx.ownPieces);
     ChessPiece* enemyKing = firstKingOf(ctx.enemyPieces);
     std::vector<PushRecord> pushes;
-    for (ChessPiece* piece : ctx.ownPiecesAscending) {
-        if (!onBoard(piece) || isKing(piece)) {
-            continue;
+    const auto visit = [&](ChessPiece*, int from, int target, TrialMoveGuard&) {
+        if (isRepeatingMove(strategy, moveTextOf(from, target, false), 2)) {
+            return QuietWalk::Next;
         }
-        const int from = piece->square;
-        for (const int target : piece->freeTargets()) {
-            if (target < 0) {
+        const PieceList replies = enemyWinningCaptures(ctx, false);
+        if (replies.front() != nullptr && replies.front()->exchangeGain >= 0) {
+            return QuietWalk::Next;
+        }
+        const PieceList threats = ownWinningCaptures(ctx, false);
+        // Every pair is judged with the pushed piece on its new square.
+        for (std::size_t i = 0; i + 1 < threats.size(); i += 2) {
+            ChessPiece* victim = threats[i];
+            if (victim == nullptr || isKing(victim) || victim->exchangeGain <= 0) {
                 continue;
             }
-            TrialMoveGuard trial;
-            trial.move(piece, target);
-            if (anyReaches(ctx.enemyPieces, king->square) ||
-                isRepeatingMove(strategy, moveTextOf(from, target, false), 2)) {
-                continue;
+            const int gain = victim->exchangeGain;
+            bool check = false;
+            bool more = false;
+            {
+                TrialMoveGuard lift;
+                lift.move(victim, -1);
+                check = anyReaches(ctx.ownPieces, enemyKing->square);
+                more = firstVictim(ownWinningCaptures(ctx, false)) != nullptr;
             }
-            const PieceList replies = enemyWinningCaptures(ctx, false);
-            if (replies.front() != nullptr && replies.front()->exchangeGain >= 0) {
-                continue;
-            }
-            const PieceList threats = ownWinningCaptures(ctx, false);
-            // Every pair is judged with the pushed piece on its new square.
-            for (std::size_t i = 0; i + 1 < threats.size(); i += 2) {
-                ChessPiece* victim = threats[i];
-                if (victim == nullptr || isKing(victim) || victim->exchangeGain <= 0) {
-                    continue;
-                }
-                const int gain = victim->exchangeGain;
-                bool check = false;
-                bool more = false;
-                {
-                    TrialMoveGuard lift;
-                    lift.move(victim, -1);
-                    check = anyReaches(ctx.ownPieces, enemyKing->square);
-                    more = firstVictim(ownWinningCaptures(ctx, false)) != nullptr;
-                }
-                if (more || check) {
-                    pushes.push_back({from, target, check ? kCheckingPushWeight : gain});
-                }
+            if (more || check) {
+                pushes.push_back({from, target, check ? kCheckingPushWeight : gain});
             }
         }
-    }
+        return QuietWalk::Next;
+    };
+    walkSafeQuietMoves(ctx.ownPiecesAscending, ctx.enemyPieces, *king, QuietMovers::AllButKing,
+                       visit);
     std::stable_sort(pushes.begin(), pushes.end(),
                      [](const PushRecord& a, const PushRecord& b) { return a.weight > b.weight; });
     if (!pushes.empty()) {

@@ -90,33 +90,21 @@ void findInescapableThreat(StepContext& ctx, MoveProposal& record) {
     if (hasVictim(ownEvenTradeCaptures(ctx, true))) {
         return;  // a capture is there already; the extended double attack has its say
     }
-    for (ChessPiece* piece : ctx.ownPieces) {
-        if (!onBoard(piece)) {
-            continue;
+    const auto visit = [&](ChessPiece*, int from, int target, TrialMoveGuard&) {
+        // The threat step weighs captures with the even-trade rule, without the king tests.
+        const PieceList own = ownEvenTradeCaptures(ctx, true);
+        if (!hasVictim(own) || hasVictim(enemyEvenTradeCaptures(ctx, true))) {
+            return QuietWalk::Next;
         }
-        const int from = piece->square;
-        for (int target : piece->freeTargets()) {
-            if (target < 0) {
-                continue;
-            }
-            TrialMoveGuard trial;
-            trial.move(piece, target);
-            if (anyReaches(ctx.enemyPieces, ownKing->square)) {
-                continue;
-            }
-            // The threat step weighs captures with the even-trade rule, without the king tests.
-            const PieceList own = ownEvenTradeCaptures(ctx, true);
-            if (!hasVictim(own) || hasVictim(enemyEvenTradeCaptures(ctx, true))) {
-                continue;
-            }
-            const ThreatVerdict verdict = judgeThreat(ctx, own.front(), enemyKing);
-            if (verdict.taken) {
-                record.move = moveTextOf(from, target, false);
-                record.weight = verdict.weight;
-                return;
-            }
+        const ThreatVerdict verdict = judgeThreat(ctx, own.front(), enemyKing);
+        if (verdict.taken) {
+            record.move = moveTextOf(from, target, false);
+            record.weight = verdict.weight;
+            return QuietWalk::Stop;
         }
-    }
+        return QuietWalk::Next;
+    };
+    walkSafeQuietMoves(ctx.ownPieces, ctx.enemyPieces, *ownKing, QuietMovers::All, visit);
 }
 
 // The follow-up of step 16 after one answer to the check: the checking piece moves on from its
