@@ -1,8 +1,6 @@
 // Decision steps 40 to 42: the queen's sortie in front of the enemy king, a check that prepares a
 // mate on the next move, and a forward quiet move that prepares a double attack.
 
-#include "search/steps_long_plans.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -288,13 +286,12 @@ StepOutcome stepLongTermMate(StepContext& ctx, MoveProposal& working) {
 
 // Step 42. oppositeKing2PiecesOneLineMove
 // A forward quiet move after which the moved piece has a double attack; searched for 3 s at most.
-StepOutcome stepOppositeKing2PiecesOneLineMove(StepContext& ctx, MoveProposal& working,
-                                               const MillisecondClock& clock) {
+StepOutcome stepOppositeKing2PiecesOneLineMove(StepContext& ctx, MoveProposal& working) {
     WowChessStrategy& strategy = ctx.strategy;
     if (!strategy.deciding || ctx.skillLevel != kMiddleSkillLevel) {
         return StepOutcome::Continue;
     }
-    const std::int64_t startMs = clock();
+    const std::int64_t startMs = wallClockMs();
     thread_local MoveProposal record("oppositeKing2PiecesOneLineMove");
     resetProposal(record);
     ChessPiece* ownKing = firstKingOf(ctx.ownPieces);
@@ -316,7 +313,7 @@ StepOutcome stepOppositeKing2PiecesOneLineMove(StepContext& ctx, MoveProposal& w
             if (target < 0) {
                 continue;
             }
-            if (clock() - startMs > kOneLineMoveLimitMs) {
+            if (wallClockMs() - startMs > kOneLineMoveLimitMs) {
                 working = record;
                 return StepOutcome::Continue;
             }
@@ -352,10 +349,6 @@ StepOutcome stepOppositeKing2PiecesOneLineMove(StepContext& ctx, MoveProposal& w
     }
     working = record;
     return StepOutcome::Continue;
-}
-
-StepOutcome stepOppositeKing2PiecesOneLineMove(StepContext& ctx, MoveProposal& working) {
-    return stepOppositeKing2PiecesOneLineMove(ctx, working, wallClockMs);
 }
 
 }  // namespace com::brenod::quillmarch

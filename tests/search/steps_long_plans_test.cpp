@@ -1,13 +1,12 @@
 // Decision steps 40 to 42: the queen's sortie, the check that prepares a mate and the forward
 // move that prepares a double attack, with step 42's own time limit on an injected clock.
 
-#include "search/steps_long_plans.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
 #include "search/decision_steps.h"
+#include "search/search_globals.h"
 #include "search_test_support.h"
 #include "step_table_support.h"
 #include "support/board_snapshot.h"
@@ -86,23 +85,35 @@ TEST(OppositeKing2PiecesOneLineMove, Table) {
     }
 }
 
-// Runs step 42 on kForkAhead with a clock that reads `first` and then `first + step * n` on
-// its n-th later reading.
+// The test clock of runWithClock: it reads `first` and then `first + step * n` on its n-th later
+// reading, or `first + later` on every later reading when frozen.
+struct StepClock {
+    std::int64_t readings = 0;
+    std::int64_t step = 0;
+    bool frozenAfterFirst = false;
+    std::int64_t later = 0;
+};
+StepClock stepClock;
+
+std::int64_t readStepClock() {
+    const std::int64_t n = stepClock.readings++;
+    if (n == 0) {
+        return 1000;
+    }
+    return 1000 + (stepClock.frozenAfterFirst ? stepClock.later : stepClock.step * n);
+}
+
+// Runs step 42 on kForkAhead with the search clock replaced by the test clock above.
 MoveProposal runWithClock(std::int64_t step, bool frozenAfterFirst, std::int64_t later) {
     SearchPosition pos(kForkAhead, true, 2);
     const BoardSnapshot before = takeBoardSnapshot(*pos.strategy);
-    std::int64_t readings = 0;
-    const MillisecondClock clock = [&]() -> std::int64_t {
-        const std::int64_t n = readings++;
-        if (n == 0) {
-            return 1000;
-        }
-        return 1000 + (frozenAfterFirst ? later : step * n);
-    };
+    stepClock = {0, step, frozenAfterFirst, later};
+    setClockForTesting(readStepClock);
     MoveProposal working;
-    stepOppositeKing2PiecesOneLineMove(*pos.ctx, working, clock);
+    stepOppositeKing2PiecesOneLineMove(*pos.ctx, working);
+    setClockForTesting(nullptr);
     EXPECT_TRUE(boardUnchanged(before, *pos.strategy));
-    EXPECT_GT(readings, 1);
+    EXPECT_GT(stepClock.readings, 1);
     return working;
 }
 
