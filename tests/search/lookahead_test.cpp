@@ -150,7 +150,7 @@ std::int64_t tickingClock() {
 
 TEST(Lookahead, FallbackAfterACutLineMovesTheSideToMove) {
     // Black can castle, so a fallback asked for the wrong side could hand White "e8g8".
-    setClockForTesting(tickingClock);
+    const test::ScopedTestClock clock(tickingClock);
     for (int budget = 0; budget < 120; ++budget) {
         LookaheadPosition la("r3k2r/pppq1ppp/8/8/8/8/PPP2PPP/R3K2R w KQkq - 0 1", true, {"e1d1"});
         lookaheadStartMs.store(wallClockMs());
@@ -162,7 +162,6 @@ TEST(Lookahead, FallbackAfterACutLineMovesTheSideToMove) {
         ASSERT_NE(mover, nullptr) << budget << " " << answer.move;
         EXPECT_EQ(mover->color, 0) << "budget " << budget << ": " << answer.move;
     }
-    setClockForTesting(nullptr);
 }
 
 // A Skill Level 3 search with workers, on a small position, within "Max thinking time" 1000.

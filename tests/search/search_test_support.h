@@ -40,4 +40,13 @@ struct SearchPosition {
     std::unique_ptr<StepContext> ctx;
 };
 
+// Replaces the search clock for its lifetime, so that a failed assertion cannot leave the test
+// clock in place for the tests after it.
+struct ScopedTestClock {
+    explicit ScopedTestClock(ClockSource clock) { setClockForTesting(clock); }
+    ~ScopedTestClock() { setClockForTesting(nullptr); }
+    ScopedTestClock(const ScopedTestClock&) = delete;
+    ScopedTestClock& operator=(const ScopedTestClock&) = delete;
+};
+
 }  // namespace com::brenod::quillmarch::test

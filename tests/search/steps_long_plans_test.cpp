@@ -108,10 +108,9 @@ MoveProposal runWithClock(std::int64_t step, bool frozenAfterFirst, std::int64_t
     SearchPosition pos(kForkAhead, true, 2);
     const BoardSnapshot before = takeBoardSnapshot(*pos.strategy);
     stepClock = {0, step, frozenAfterFirst, later};
-    setClockForTesting(readStepClock);
+    const test::ScopedTestClock clock(readStepClock);
     MoveProposal working;
     stepOppositeKing2PiecesOneLineMove(*pos.ctx, working);
-    setClockForTesting(nullptr);
     EXPECT_TRUE(boardUnchanged(before, *pos.strategy));
     EXPECT_GT(stepClock.readings, 1);
     return working;
