@@ -20,9 +20,10 @@ constexpr int kLastBookPly = 13;
 // The four castlings as a game's moves text writes them: the king's move, then the rook's.
 const char* const kCastlingPairs[] = {"e8g8,h8f8", "e8c8,a8d8", "e1g1,h1f1", "e1c1,a1d1"};
 
-// True when a game entry plays the book move. A book castling ("O-O", "O-O-O") is played by the
-// king's castling move of either colour, which is how the game's moves text writes it.
-bool playsBookMove(const std::string& entry, const std::string& bookMove) {
+// True when a game entry plays the book move of a line of one colour. A book castling ("O-O",
+// "O-O-O") is played by that colour's king castling, which is how the game's moves text writes
+// it; the other colour's castling is no move of this line.
+bool playsBookMove(const std::string& entry, const std::string& bookMove, bool blackLine) {
     if (entry == bookMove) {
         return true;
     }
@@ -30,10 +31,10 @@ bool playsBookMove(const std::string& entry, const std::string& bookMove) {
         return false;
     }
     const bool queenSide = bookMove.find("O-O-O") != std::string::npos;
-    if (queenSide) {
-        return entry == "e1c1" || entry == "e8c8" || entry == "O-O-O";
+    if (blackLine) {
+        return entry == (queenSide ? "e8c8" : "e8g8");
     }
-    return entry == "e1g1" || entry == "e8g8";
+    return entry == (queenSide ? "e1c1" : "e1g1");
 }
 
 }  // namespace
@@ -94,7 +95,7 @@ ChessOpening* WowChessStrategy::matchOpeningPlan(const std::string& moves) {
         std::size_t k = 0;
         for (std::size_t index = 0; index < book.size(); ++index) {
             for (const std::string& entry : entries) {
-                if (playsBookMove(entry, book[index])) {
+                if (playsBookMove(entry, book[index], odd)) {
                     k = index;
                     break;
                 }

@@ -4,11 +4,13 @@
 
 #include "plans/self_learning_file.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -37,6 +39,8 @@ constexpr int kEnglishBelow = 42;
 constexpr std::size_t kFullFile = 20;
 // A lost game needs this many history entries to be learned.
 constexpr std::size_t kLearnedHistory = 11;
+// The flaw of the fields after the file's last score.
+constexpr const char* kNoScore = "no score";
 
 bool fileExists(const std::string& path) {
     std::error_code error;
@@ -56,20 +60,106 @@ bool isLearnedMove(const std::string& text) {
     return true;
 }
 
-void logSkipped(const std::string& reason) {
-    writeLog("self-learning file: record skipped, " + reason, "");
-}
-
-// The score of a closing field, or false (with a log line) when the record cannot use it.
-bool scoreOf(const std::string& field, int& score) {
-    if (field.find('.') != std::string::npos) {
-        logSkipped("score '" + field + "' is no integer");
+// The whole text of a file; false when it cannot be opened or read.
+bool readFileText(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open()) {
         return false;
     }
-    try {
-        score = textToInt(field);
-    } catch (const std::runtime_error& error) {
-        logSkipped("score '" + field + "': " + error.what());
+    std::ostringstream content;
+    content << in.rdbuf();
+    text = content.str();
+    return !in.bad();
+}
+
+// The records of a file's text. Fields run between commas and line ends; a carriage return
+// that ends a line belongs to no field.
+std::vector<SelfLearningRecord> parseRecords(const std::string& content) {
+    std::vector<SelfLearningRecord> records;
+    SelfLearningRecord current;
+    std::size_t recordStart = std::string::npos;  // where the current record's first field is
+    std::size_t fieldEnd = 0;                     // where the last field read ends
+    std::size_t position = 0;
+    while (position < content.size()) {
+        const std::size_t separator = content.find_first_of(",\n", position);
+        const std::size_t end = separator == std::string::npos ? content.size() : separator;
+        std::size_t last = end;
+        const bool endsLine = separator == std::string::npos || content[separator] == '\n';
+        if (endsLine && last > position && content[last - 1] == '\r') {
+            --last;
+        }
+        const std::string field = content.substr(position, last - position);
+        position = end + 1;
+        if (field.empty()) {
+            continue;
+        }
+        if (recordStart == std::string::npos) {
+            recordStart = last - field.size();
+        }
+        fieldEnd = last;
+        if (!isNumber(field)) {
+            if (current.flaw.empty() && !isLearnedMove(field)) {
+                current.flaw = "'" + field + "' is no move";
+            }
+            current.moves.push_back(field);
+            continue;
+        }
+        if (current.flaw.empty() && current.moves.size() > kLearnedMoves) {
+            current.flaw = "more than five moves";
+        }
+        try {
+            current.score = textToInt(field);  // the whole part of a score with a fraction
+        } catch (const std::runtime_error& error) {
+            if (current.flaw.empty()) {
+                current.flaw = "score '" + field + "': " + error.what();
+            }
+        }
+        if (current.playable()) {
+            current.moves.resize(kLearnedMoves);
+        }
+        current.text = content.substr(recordStart, fieldEnd - recordStart);
+        records.push_back(current);
+        current = SelfLearningRecord();
+        recordStart = std::string::npos;
+    }
+    if (recordStart != std::string::npos) {
+        current.flaw = kNoScore;
+        current.text = content.substr(recordStart, fieldEnd - recordStart);
+        records.push_back(current);
+    }
+    return records;
+}
+
+// The file's text for the records: a playable record as its five moves and its score, any
+// other as it was read; each ends with a line end.
+std::string fileTextOf(const std::vector<SelfLearningRecord>& records) {
+    std::string text;
+    for (const SelfLearningRecord& record : records) {
+        if (record.playable()) {
+            for (std::size_t i = 0; i < kLearnedMoves; ++i) {
+                text += (i < record.moves.size() ? record.moves[i] : std::string()) + ",";
+            }
+            text += std::to_string(record.score);
+        } else {
+            text += record.text;
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+// Truncates the file and writes the text into it: the way left where no temporary file can be
+// made beside it.
+bool writeInPlace(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::out | std::ios::trunc | std::ios::binary);
+    if (!out.is_open()) {
+        writeLog("self-learning file: cannot write " + path + ", the file is unchanged", "");
+        return false;
+    }
+    out << text;
+    out.close();
+    if (out.fail()) {
+        writeLog("self-learning file: writing " + path + " in place failed", "");
         return false;
     }
     return true;
@@ -95,68 +185,41 @@ bool learnedMovesOf(const std::vector<std::string>& history, std::vector<std::st
     return true;
 }
 
-SelfLearningRecord recordOf(const SelfLearning& plan) { return {plan.whiteMoves, plan.score}; }
+SelfLearningRecord playableRecord(const std::vector<std::string>& moves, int score) {
+    SelfLearningRecord record;
+    record.moves = moves;
+    record.score = score;
+    return record;
+}
+
+SelfLearningRecord recordOf(const SelfLearning& plan) {
+    return playableRecord(plan.whiteMoves, plan.score);
+}
 
 }  // namespace
 
 std::string selfLearningFilePath(const std::string& prefix) { return prefix + SELF_LEARNING_FILE; }
 
 std::vector<SelfLearningRecord> readLearnedRecords(const std::string& path) {
-    std::vector<SelfLearningRecord> records;
-    std::ifstream in(path);
-    if (!in.is_open()) {
-        return records;
+    std::string content;
+    if (!readFileText(path, content)) {
+        return {};
     }
-    try {
-        SelfLearningRecord current;
-        bool usable = true;
-        std::string line;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r') {
-                line.pop_back();
-            }
-            for (const std::string& field : splitText(line, ",")) {
-                if (!isNumber(field)) {
-                    if (usable && !isLearnedMove(field)) {
-                        logSkipped("'" + field + "' is no move");
-                        usable = false;
-                    }
-                    current.moves.push_back(field);
-                    continue;
-                }
-                if (usable && current.moves.size() > kLearnedMoves) {
-                    logSkipped("more than five moves");
-                    usable = false;
-                }
-                if (usable && scoreOf(field, current.score)) {
-                    current.moves.resize(kLearnedMoves);
-                    records.push_back(current);
-                }
-                current = SelfLearningRecord();
-                usable = true;
-            }
-        }
-    } catch (const std::runtime_error& error) {
-        std::cerr << error.what() << std::endl;
-    }
-    return records;
+    return parseRecords(content);
 }
 
 bool writeLearnedRecords(const std::string& path, const std::vector<SelfLearningRecord>& records) {
+    const std::string text = fileTextOf(records);
     const std::string temporary = path + ".tmp";
     {
-        std::ofstream out(temporary, std::ios::out | std::ios::trunc);
+        std::ofstream out(temporary, std::ios::out | std::ios::trunc | std::ios::binary);
         if (!out.is_open()) {
-            writeLog("self-learning file: cannot write " + temporary + ", the file is unchanged",
+            writeLog("self-learning file: cannot create " + temporary + ", " + path +
+                         " is rewritten in place",
                      "");
-            return false;
+            return writeInPlace(path, text);
         }
-        for (const SelfLearningRecord& record : records) {
-            for (std::size_t i = 0; i < kLearnedMoves; ++i) {
-                out << (i < record.moves.size() ? record.moves[i] : std::string()) << ',';
-            }
-            out << record.score << '\n';
-        }
+        out << text;
         out.close();
         if (out.fail()) {
             std::error_code ignored;
@@ -209,6 +272,13 @@ ChessOpening* WowChessStrategy::loadLearnedOpenings(int kind) {
     std::vector<SelfLearning*> read;
     try {
         for (const SelfLearningRecord& record : records) {
+            if (!record.playable()) {
+                // Passed over for play; the file keeps it. Fields without a score are no record.
+                if (record.flaw != kNoScore) {
+                    writeLog("self-learning file: record passed over, " + record.flaw, "");
+                }
+                continue;
+            }
             auto plan = std::make_unique<SelfLearning>(this);
             for (std::size_t i = 0; i < kLearnedMoves && i < record.moves.size(); ++i) {
                 plan->whiteMoves[i] = record.moves[i];
@@ -251,7 +321,7 @@ void WowChessStrategy::saveLearnedOpenings() {
 
     const std::string path = selfLearningFilePath("");
     if (!fileExists(path)) {
-        writeLearnedRecords(path, {SelfLearningRecord{moves, score}});
+        writeLearnedRecords(path, {playableRecord(moves, score)});
         return;
     }
     if (learnedOpenings.size() < kFullFile) {
@@ -272,16 +342,30 @@ void WowChessStrategy::saveLearnedOpenings() {
     entry->whiteMoves = moves;
     entry->score = score;
     learnedOpenings.reserve(learnedOpenings.size() + 1);
+    const SelfLearningRecord removed = learnedOpenings[heaviest] != nullptr
+                                           ? recordOf(*learnedOpenings[heaviest])
+                                           : SelfLearningRecord();
     delete learnedOpenings[heaviest];
     learnedOpenings.erase(learnedOpenings.begin() + static_cast<std::ptrdiff_t>(heaviest));
     learnedOpenings.push_back(entry.release());
 
-    std::vector<SelfLearningRecord> records;
-    for (const SelfLearning* plan : learnedOpenings) {
-        if (plan != nullptr) {
-            records.push_back(recordOf(*plan));
-        }
+    // The file as it stands now, with the replaced record taken out where it stands and the new
+    // one after the other records: every other record is written back.
+    std::string content;
+    if (!readFileText(path, content)) {
+        writeLog("self-learning file: cannot read " + path + ", the file is unchanged", "");
+        return;
     }
+    std::vector<SelfLearningRecord> records = parseRecords(content);
+    const auto replaced = std::find_if(records.begin(), records.end(), [&](const auto& record) {
+        return record.playable() && record.moves == removed.moves && record.score == removed.score;
+    });
+    if (replaced != records.end()) {
+        records.erase(replaced);
+    }
+    const bool trailingFields = !records.empty() && records.back().flaw == kNoScore;
+    records.insert(trailingFields ? records.end() - 1 : records.end(),
+                   recordOf(*learnedOpenings.back()));
     writeLearnedRecords(path, records);
 }
 

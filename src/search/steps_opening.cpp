@@ -191,9 +191,12 @@ StepOutcome followOpening(StepContext& ctx, MoveProposal& working) {
         int to = -1;
         const bool castlingMove = isCastlingText(book.move);
         if (castlingMove) {
-            castle = *castling(strategy, !ctx.skipNextRecord, false, true, ctx.gameName, ctx.side,
-                               ctx.ownPiecesAscending, ctx.enemyPieces, ctx.enemyPiecesAscending,
-                               ctx.inLookahead);
+            // The book's castling is the king-side one: the h-file rook on the normal board, the
+            // a-file rook on the turned board, where the own side starts on the other rows.
+            const bool normalBoard = black ? !ctx.side : ctx.side;
+            castle = *castling(strategy, !ctx.skipNextRecord, normalBoard, true, ctx.gameName,
+                               ctx.side, ctx.ownPiecesAscending, ctx.enemyPieces,
+                               ctx.enemyPiecesAscending, ctx.inLookahead);
             if (!castle.hasMove()) {
                 return StepOutcome::Continue;
             }

@@ -214,6 +214,8 @@ TEST(OpeningChoiceTest, MatchOpeningPlanFindsThePlanAndItsPlace) {
         // The castling pair counts as one ply, and the book's castling is found in the game.
         {"g1f3,b7b6,g2g3,c8b7,f1g2,g7g6,d2d4,f8g7,e2e3,e7e6,e1g1,h1f1,e6e5", "Indian_Attack", 6},
         {"g1f3,b7b6,g2g3,c8b7,f1g2,g7g6,d2d4,f8g7,e2e3,e7e6", "Indian_Attack", 5},
+        // Black's castling is not the White line's castling: White's castling is still to come.
+        {"g1f3,g7g6,g2g3,f8g7,f1g2,g8f6,d2d4,e8g8,h8f8,e2e3,d7d6", "Indian_Attack", 5},
         {"e2e4", "", 0},
         {"b1c3,e7e5", "", 0},
         {"", "", 0},

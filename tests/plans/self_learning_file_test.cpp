@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/strategy.h"
@@ -167,33 +170,56 @@ TEST_F(SelfLearningFileTest, GamesThatDoNotQualifyAreNotLearned) {
     EXPECT_FALSE(fs::exists(SELF_LEARNING_FILE_NAME));
 }
 
-TEST_F(SelfLearningFileTest, TheReaderKeepsGoodRecordsAndSkipsBadOnes) {
+TEST_F(SelfLearningFileTest, TheReaderPassesOverRecordsItCannotPlay) {
     writeFile(
         "a2a3,b2b3,c2c3,d2d3,e2e3,7,"
         // a record over two lines, with empty fields and only three moves
         "\nh7h6,,g7g6\n\n,f7f6,,-4,\n"
-        // a score that is no integer, one out of range, a sixth move, a text that is no move
-        "a2a3,b2b3,c2c3,d2d3,e2e3,12.5\n"
+        // a score with a fraction: its whole part
+        "a2a3,b2b3,c2c3,d2d3,e2e3,12.5\r\n"
+        // a score out of range, a sixth move, a text that is no move
         "a2a3,b2b3,c2c3,d2d3,e2e3,99999999999\n"
         "a2a3,b2b3,c2c3,d2d3,e2e3,f2f3,5\n"
-        "a2a3,zz99,c2c3,d2d3,e2e3,6\n"
+        "a2a3,zz99,\nc2c3,d2d3,e2e3,6\n"
         "h2h3,g2g3,f2f3,e2e3,d2d3,8\n"
-        // no score: dropped
+        // no score: no record to play
         "a7a6,b7b6");
+    struct Expected {
+        bool playable;
+        int score;
+        const char* text;
+    };
+    const std::vector<Expected> expected = {
+        {true, 7, "a2a3,b2b3,c2c3,d2d3,e2e3,7"},
+        {true, -4, "h7h6,,g7g6\n\n,f7f6,,-4"},
+        {true, 12, "a2a3,b2b3,c2c3,d2d3,e2e3,12.5"},
+        {false, 0, "a2a3,b2b3,c2c3,d2d3,e2e3,99999999999"},
+        {false, 5, "a2a3,b2b3,c2c3,d2d3,e2e3,f2f3,5"},
+        {false, 6, "a2a3,zz99,\nc2c3,d2d3,e2e3,6"},
+        {true, 8, "h2h3,g2g3,f2f3,e2e3,d2d3,8"},
+        {false, 0, "a7a6,b7b6"},
+    };
     const std::vector<SelfLearningRecord> records = readLearnedRecords(SELF_LEARNING_FILE_NAME);
-    ASSERT_EQ(records.size(), 3u);
-    EXPECT_EQ(records[0].score, 7);
+    ASSERT_EQ(records.size(), expected.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        SCOPED_TRACE(expected[i].text);
+        EXPECT_EQ(records[i].playable(), expected[i].playable) << records[i].flaw;
+        EXPECT_EQ(records[i].text, expected[i].text);
+        if (expected[i].playable) {
+            EXPECT_EQ(records[i].score, expected[i].score);
+            EXPECT_EQ(records[i].moves.size(), 5u);
+        }
+    }
     EXPECT_EQ(records[1].moves, (std::vector<std::string>{"h7h6", "g7g6", "f7f6", "", ""}));
-    EXPECT_EQ(records[1].score, -4);
-    EXPECT_EQ(records[2].moves.front(), "h2h3");
-    EXPECT_EQ(records[2].score, 8);
-    EXPECT_EQ(lineCount(logText()), 4);
 
-    // The loader builds one plan per good record and the pick goes on.
+    // The loader builds one plan per playable record, logs each record passed over, and the
+    // pick goes on.
     WowChessStrategy strategy;
     strategy.newGame("UCI");
     EXPECT_NE(strategy.loadLearnedOpenings(3), nullptr);
-    EXPECT_EQ(strategy.learnedOpenings.size(), 3u);
+    ASSERT_EQ(strategy.learnedOpenings.size(), 4u);
+    EXPECT_EQ(strategy.learnedOpenings[2]->score, 12);
+    EXPECT_EQ(lineCount(logText()), 3);
 }
 
 TEST_F(SelfLearningFileTest, NoFileOrAnUnreadableOneMeansNoLearnedLines) {
@@ -226,6 +252,9 @@ std::string fullFile() {
     return text;
 }
 
+// The lost game of lostGame(25) as the file stores it.
+constexpr const char* kLearnedRecord = "b8c6,c8f5,e7e6,g8f6,a7a6,25";
+
 TEST_F(SelfLearningFileTest, AShorterLossReplacesTheLongestOfAFullFile) {
     writeFile(fullFile());
     auto strategy = lostGame(25);
@@ -247,22 +276,115 @@ TEST_F(SelfLearningFileTest, AShorterLossReplacesTheLongestOfAFullFile) {
     EXPECT_EQ(readAll(SELF_LEARNING_FILE_NAME), before);
 }
 
-TEST_F(SelfLearningFileTest, ARewriteThatCannotCompleteLeavesTheOldFile) {
-    writeFile(fullFile());
-    const std::string before = readAll(SELF_LEARNING_FILE_NAME);
-    // A folder where the temporary file has to go: the new file cannot be written there.
-    fs::create_directory(std::string(SELF_LEARNING_FILE_NAME) + ".tmp");
+// Twenty playable records, the longest (60) sixth and one score with a fraction, with records
+// the engine cannot play among them and fields without a score at the end. `replaced` gives
+// the file after the lost game of lostGame(25) has taken the longest record's place.
+std::string mixedFile(bool replaced) {
+    std::vector<std::string> records;
+    for (int i = 0; i < 20; ++i) {
+        const std::string score = i == 5 ? "60" : i == 8 ? "38.5" : std::to_string(30 + i);
+        records.push_back("a2a3,b2b3,c2c3,d2d3,e2e3," + score);
+    }
+    records.insert(records.begin() + 3, "a2a3,zz99,\nc2c3,d2d3,e2e3,6");
+    records.insert(records.begin() + 10, "a2a3,b2b3,c2c3,d2d3,e2e3,f2f3,5");
+    records.insert(records.begin() + 12, "a2a3,b2b3,c2c3,d2d3,e2e3,99999999999");
+    if (replaced) {
+        std::erase(records, "a2a3,b2b3,c2c3,d2d3,e2e3,60");
+        std::replace(records.begin(), records.end(), std::string("a2a3,b2b3,c2c3,d2d3,e2e3,38.5"),
+                     std::string("a2a3,b2b3,c2c3,d2d3,e2e3,38"));
+        records.push_back(kLearnedRecord);
+    }
+    std::string text;
+    for (const std::string& record : records) {
+        text += record + "\n";
+    }
+    return text + "a7a6,b7b6" + (replaced ? "\n" : "");
+}
+
+TEST_F(SelfLearningFileTest, ARewriteKeepsEveryRecordButTheReplacedOne) {
+    writeFile(mixedFile(false));
     auto strategy = lostGame(25);
     strategy->loadLearnedOpenings(5);
+    ASSERT_EQ(strategy->learnedOpenings.size(), 20u);
     strategy->saveLearnedOpenings();
-    EXPECT_EQ(readAll(SELF_LEARNING_FILE_NAME), before);
-    EXPECT_EQ(readLearnedRecords(SELF_LEARNING_FILE_NAME).size(), 20u);
-    EXPECT_TRUE(fs::is_directory(std::string(SELF_LEARNING_FILE_NAME) + ".tmp"));
-    EXPECT_EQ(lineCount(logText()), 1);
+    EXPECT_EQ(readAll(SELF_LEARNING_FILE_NAME), mixedFile(true));
+    EXPECT_FALSE(fs::exists(std::string(SELF_LEARNING_FILE_NAME) + ".tmp"));
 
-    // The engine plays on: the next load still reads every record.
-    EXPECT_NE(strategy->loadLearnedOpenings(5), nullptr);
-    EXPECT_EQ(strategy->learnedOpenings.size(), 20u);
+    // The next load reads the same twenty playable records, the new one last.
+    auto next = lostGame(20);
+    next->loadLearnedOpenings(5);
+    ASSERT_EQ(next->learnedOpenings.size(), 20u);
+    EXPECT_EQ(next->learnedOpenings.back()->score, 25);
+}
+
+// Restores a folder's permissions at the end of a scope, also when an assertion ends it early.
+struct ScopedPermissions {
+    ScopedPermissions(fs::path folder, fs::perms perms)
+        : folder_(std::move(folder)), saved_(fs::status(folder_).permissions()) {
+        fs::permissions(folder_, perms);
+    }
+    ~ScopedPermissions() { fs::permissions(folder_, saved_); }
+    ScopedPermissions(const ScopedPermissions&) = delete;
+    ScopedPermissions& operator=(const ScopedPermissions&) = delete;
+
+    fs::path folder_;
+    fs::perms saved_;
+};
+
+TEST_F(SelfLearningFileTest, WithoutATemporaryFileTheFileIsRewrittenInPlace) {
+    const std::string temporary = std::string(SELF_LEARNING_FILE_NAME) + ".tmp";
+    // A folder where the temporary file has to go; and, where permissions bind the process (not
+    // for root), a folder it may not write to, holding the file it may write.
+    for (const bool readOnlyFolder : {false, true}) {
+        SCOPED_TRACE(readOnlyFolder ? "a folder without write permission" : "a folder in the way");
+        if (readOnlyFolder && ::geteuid() == 0) {
+            continue;
+        }
+        std::error_code ignored;
+        fs::remove_all(temporary, ignored);
+        fs::remove(folder_ / "quillmarch" / "logging.txt", ignored);
+        writeFile(mixedFile(false));
+        if (!readOnlyFolder) {
+            fs::create_directory(temporary);
+        }
+        auto strategy = lostGame(25);
+        strategy->loadLearnedOpenings(5);
+        {
+            const ScopedPermissions keep(folder_,
+                                         readOnlyFolder ? fs::perms(0555) : fs::perms(0755));
+            strategy->saveLearnedOpenings();
+        }
+        EXPECT_EQ(readAll(SELF_LEARNING_FILE_NAME), mixedFile(true));
+        EXPECT_EQ(fs::is_directory(temporary), !readOnlyFolder);
+        EXPECT_EQ(fs::exists(temporary), !readOnlyFolder);
+        // The records passed over at the load, and the rewrite in place.
+        EXPECT_EQ(lineCount(logText()), 4);
+    }
+}
+
+TEST_F(SelfLearningFileTest, ARewriteThatCannotCompleteLeavesTheOldFile) {
+    const std::string temporary = std::string(SELF_LEARNING_FILE_NAME) + ".tmp";
+    writeFile(mixedFile(false));
+    // The temporary file is created but its writing fails: the disk is full.
+    if (fs::exists("/dev/full")) {
+        fs::create_symlink("/dev/full", temporary);
+        auto strategy = lostGame(25);
+        strategy->loadLearnedOpenings(5);
+        strategy->saveLearnedOpenings();
+        EXPECT_EQ(readAll(SELF_LEARNING_FILE_NAME), mixedFile(false));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(temporary)));
+
+        // The engine plays on: the next load still reads every record.
+        EXPECT_NE(strategy->loadLearnedOpenings(5), nullptr);
+        EXPECT_EQ(strategy->learnedOpenings.size(), 20u);
+    }
+
+    // The temporary file is written but cannot take the place of its target, a folder here.
+    fs::create_directories("target/inside");
+    EXPECT_FALSE(writeLearnedRecords("target", readLearnedRecords(SELF_LEARNING_FILE_NAME)));
+    EXPECT_TRUE(fs::is_directory("target/inside"));
+    EXPECT_FALSE(fs::exists("target.tmp"));
+    EXPECT_NE(logText().find("cannot replace target"), std::string::npos) << logText();
 }
 
 TEST_F(SelfLearningFileTest, AMateInGameModeZeroIsLearnedOnce) {

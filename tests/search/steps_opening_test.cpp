@@ -20,11 +20,14 @@ namespace {
 constexpr const char* kStart = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
 // One run of the step on a FEN position, the game's moves given as the front end gives them.
+// On the turned board the side to move starts on rows 0 and 1, which clears the side flag for
+// White and sets it for Black.
 struct StepRun {
     StepRun(const std::string& fen, bool white, int skill, const std::vector<std::string>& moves,
-            int openingType, bool inLookahead = false)
+            int openingType, bool inLookahead = false, bool turned = false)
         : pos(fen, white, skill, inLookahead) {
         WowChessStrategy& strategy = *pos.strategy;
+        pos.ctx->side = white != turned;
         strategy.gameRecord.moveHistory = moves;
         strategy.gameRecord.moveCount = static_cast<int>(moves.size());
         strategy.gameRecord.openingType = openingType;
@@ -193,15 +196,37 @@ TEST(FollowOpeningTest, AnOpponentsDoubleAttackAloneLetsThePipelineGoOn) {
     EXPECT_TRUE(run.boardKept);
 }
 
-TEST(FollowOpeningTest, ACastlingBookMoveIsTriedWithKingAndRookPutBack) {
-    // The Indian plan's next move is the castling; the castling heuristic answers for it.
-    const StepRun run(
-        "rnbqkbnr/pppppppp/8/8/3P4/N3PNP1/PPPBQPBP/R3K2R w KQkq - 0 1", true, 2,
-        {"g1f3", "b7b6", "g2g3", "c8b7", "f1g2", "g7g6", "d2d4", "f8g7", "e2e3", "e7e6"}, 5);
-    EXPECT_EQ(run.outcome, StepOutcome::ReturnWorking);
-    EXPECT_EQ(run.working.name, "castling");
-    EXPECT_EQ(run.working.move, "e1c1a1d1");
-    EXPECT_TRUE(run.boardKept);
+TEST(FollowOpeningTest, TheBookCastlesOnTheKingSide) {
+    // The Indian plan's next move is the castling; the castling heuristic answers for it with
+    // the rook of the king side, whether or not the queen side is clear too.
+    const std::vector<std::string> moves = {"g1f3", "b7b6", "g2g3", "c8b7", "f1g2",
+                                            "g7g6", "d2d4", "f8g7", "e2e3", "e7e6"};
+    struct Case {
+        const char* name;
+        const char* fen;
+        bool turned;
+        const char* castling;
+    };
+    const std::vector<Case> cases = {
+        {"the queen side blocked",
+         "rn1qk1nr/pbpp1pbp/1p2p1p1/8/3P4/4PNP1/PPP2PBP/RNBQK2R w KQkq - 0 6", false, "e1g1h1f1"},
+        {"both sides clear", "rnbqkbnr/pppppppp/8/8/3P4/N3PNP1/PPPBQPBP/R3K2R w KQkq - 0 1", false,
+         "e1g1h1f1"},
+        // The same position turned round: White's king-side rook stands on the a-file.
+        {"the turned board", "R2KQBNR/PBP2PPP/1PNP4/4P3/8/1p1p2p1/pbp1ppbp/rn1kq1nr w KQkq - 0 6",
+         true, "d8b8a8c8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const StepRun run(c.fen, true, 2, moves, 4, false, c.turned);
+        EXPECT_EQ(run.outcome, StepOutcome::ReturnWorking);
+        EXPECT_EQ(run.working.name, "castling");
+        EXPECT_EQ(run.working.move, c.castling);
+        const auto chosen = run.pos.strategy->chosenOpenings.find("UCI");
+        EXPECT_TRUE(chosen != run.pos.strategy->chosenOpenings.end() &&
+                    chosen->second == run.plan("Indian"));
+        EXPECT_TRUE(run.boardKept);
+    }
 }
 
 TEST(FollowOpeningTest, InsideTheLookaheadTheRealBookStaysWhereItWas) {

@@ -1,6 +1,6 @@
 // The opening book through the UCI dialogue: book moves as White and as Black at every Skill
 // Level, the status line naming the plan, the Skill Level 3 answer that the book move cuts short,
-// and self-play from each "Opening type".
+// the book's own king-side castling and self-play from each "Opening type".
 
 #include <gtest/gtest.h>
 
@@ -134,6 +134,27 @@ TEST_F(OpeningEndToEnd, ABadSelfLearningFileLeavesTheBookPlaying) {
         answersOf(run("setoption name Skill Level value 1\nposition startpos\ngo\n"));
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_NE(kBlackAnswers.find(answers[0].move), kBlackAnswers.end()) << answers[0].move;
+}
+
+TEST_F(OpeningEndToEnd, TheBookCastlesOnTheKingSideAndGoesOn) {
+    const std::string opening = "g1f3 b7b6 g2g3 c8b7 f1g2 g7g6 d2d4 f8g7 e2e3 e7e6";
+    std::string input = "setoption name Skill Level value 2\nsetoption name Opening type value 4\n";
+    input += "position startpos moves " + opening + "\ngo\n";
+    // After the castling and Black's book answer, the plan's next move.
+    input += "position startpos moves " + opening + " e1g1 g8e7\ngo\n";
+    const std::vector<Answer> answers = answersOf(run(input));
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[0].move, "e1g1");
+    EXPECT_EQ(answers[1].move, "a2a4");
+    EXPECT_EQ(answers[1].status.rfind("Indian_Attack a2a4 ", 0), 0u) << answers[1].status;
+}
+
+TEST_F(OpeningEndToEnd, BlacksCastlingLeavesTheBooksCastlingToCome) {
+    const std::vector<Answer> answers = answersOf(
+        run("setoption name Skill Level value 2\nsetoption name Opening type value 4\n"
+            "position startpos moves g1f3 g7g6 g2g3 f8g7 f1g2 g8f6 d2d4 e8g8 e2e3 d7d6\ngo\n"));
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].move, "e1g1");
 }
 
 // Ten moves of each side at Skill Level 2 from one "Opening type"; every move must be legal and
