@@ -1,8 +1,9 @@
 // The run modes without a dialogue: a game file searched several times, a test suite of game
 // files, and the self-play loop that sweeps two look-ahead weights.
 
-#include <fstream>
+#include <cstdio>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 
@@ -34,24 +35,66 @@ std::vector<std::string> whitespaceSplit(const std::string& text) {
 
 std::string doubleText(double value) { return std::to_string(value); }
 
+// The text with every control byte written as \xHH: a message that quotes a file's text or a
+// path stays one printable line on the terminal and in the log.
+std::string escapeControlBytes(const std::string& text) {
+    static constexpr char kHexDigits[] = "0123456789abcdef";
+    std::string escaped;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            escaped += "\\x";
+            escaped += kHexDigits[byte >> 4];
+            escaped += kHexDigits[byte & 0x0f];
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
 // A failure in a batch mode: one error line on standard output and one in the default log. The
 // self-play results log never takes it, so that it holds result lines only.
 void reportBatchError(const std::string& message) {
-    std::cout << "info string error: " << message << std::endl;
-    writeLog("ERROR: " + message, "");
+    const std::string line = escapeControlBytes(message);
+    std::cout << "info string error: " << line << std::endl;
+    writeLog("ERROR: " + line, "");
+}
+
+// Closes the file a std::unique_ptr holds.
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// The whole content of a file. False, with `content` empty, when the file cannot be opened or
+// a read fails on the way (a folder opens but cannot be read), so that a failed read is never
+// taken for an empty file.
+bool readWholeFile(const std::string& path, std::string& content) {
+    content.clear();
+    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        return false;
+    }
+    char buffer[4096] = {};
+    std::size_t count = 0;
+    while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
+        content.append(buffer, count);
+    }
+    if (std::ferror(file.get()) != 0) {
+        content.clear();
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
 
-void UCIServer::playGameFile(const std::string& path) {
+bool UCIServer::playGameFile(const std::string& path) {
     std::string content;
-    std::ifstream file(path);
-    if (!file.is_open()) {
-        std::cout << "No such file" << std::flush;
-    } else {
-        std::ostringstream whole;
-        whole << file.rdbuf();
-        content = whole.str();
+    if (!readWholeFile(path, content)) {
+        // Searching the start position instead would answer a question nobody asked.
+        std::cout << "No such file" << std::endl;
+        return false;
     }
     const std::vector<std::string> tokens = whitespaceSplit(content);
     std::vector<std::string> moves;
@@ -69,13 +112,17 @@ void UCIServer::playGameFile(const std::string& path) {
         }
         std::cout << "bestmove " << bestMove << std::endl;
     }
+    return true;
 }
 
-void UCIServer::runTestSuite(const std::string& path) {
-    std::ifstream suite(path);
-    if (!suite.is_open()) {
-        return;
+bool UCIServer::runTestSuite(const std::string& path) {
+    std::string content;
+    if (!readWholeFile(path, content)) {
+        reportBatchError("cannot read test suite file '" + path + "'");
+        return false;
     }
+    std::istringstream suite(content);
+    bool allGamesRead = true;
     std::string gamePath;
     std::string line;
     while (readLine(suite, line)) {
@@ -101,8 +148,13 @@ void UCIServer::runTestSuite(const std::string& path) {
             std::cout << "starting test for " << gamePath << " expected move " << expectedMove
                       << std::endl;
         }
-        playGameFile(gamePath);
+        // A game file that cannot be read fails its line; the other lines still run, and the
+        // run as a whole reports the failure.
+        if (!playGameFile(gamePath)) {
+            allGamesRead = false;
+        }
     }
+    return allGamesRead;
 }
 
 void UCIServer::runSelfPlayTuning() {

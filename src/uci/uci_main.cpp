@@ -50,9 +50,8 @@ int runMain(int argc, char** argv) {
         return 2;
     }
     UCIServer server;
-    server.run("", suitePath, gamePath, skill, maxTime, repeat, selfPlay, resultsLog,
-               firstNumber, secondNumber);
-    return 0;
+    return server.run("", suitePath, gamePath, skill, maxTime, repeat, selfPlay, resultsLog,
+                      firstNumber, secondNumber);
 }
 
 }  // namespace com::brenod::quillmarch

@@ -31,10 +31,10 @@ bool UCIServer::setupBoard(unsigned orientation, unsigned flag) {
     }
 }
 
-void UCIServer::run(const std::string& text, const std::string& suitePath,
-                    const std::string& gamePath, int skill, int maxTime, int repeat,
-                    bool selfPlay, const std::string& resultsLog, double firstNumber,
-                    double secondNumber) {
+int UCIServer::run(const std::string& text, const std::string& suitePath,
+                   const std::string& gamePath, int skill, int maxTime, int repeat, bool selfPlay,
+                   const std::string& resultsLog, double firstNumber, double secondNumber) {
+    bool filesRead = true;
     try {
         if (selfPlay) {
             logPath = resultsLog;
@@ -42,12 +42,12 @@ void UCIServer::run(const std::string& text, const std::string& suitePath,
             spareTuningWeight = secondNumber;
             runSelfPlayTuning();
         } else if (!suitePath.empty()) {
-            runTestSuite(suitePath);
+            filesRead = runTestSuite(suitePath);
         } else if (!gamePath.empty()) {
             skillLevel = skill;
             maxThinkingTime = maxTime;
             repeatCount = repeat;
-            playGameFile(gamePath);
+            filesRead = playGameFile(gamePath);
         } else {
             uciModeArgument = text;
             strategy = nullptr;
@@ -58,6 +58,7 @@ void UCIServer::run(const std::string& text, const std::string& suitePath,
     } catch (const std::runtime_error& error) {
         std::cout << error.what() << std::endl;
     }
+    return filesRead ? 0 : 2;
 }
 
 }  // namespace com::brenod::quillmarch

@@ -27,9 +27,11 @@ public:
     virtual bool setupBoard(unsigned orientation, unsigned flag);
 
     // Runs the one mode the arguments select (self-play, test suite, game file, else UCI).
-    void run(const std::string& text, const std::string& suitePath, const std::string& gamePath,
-             int skill, int maxTime, int repeat, bool selfPlay, const std::string& resultsLog,
-             double firstNumber, double secondNumber);
+    // Returns the process's exit code: 2 when a batch mode could not read a file it was given,
+    // else 0.
+    int run(const std::string& text, const std::string& suitePath, const std::string& gamePath,
+            int skill, int maxTime, int repeat, bool selfPlay, const std::string& resultsLog,
+            double firstNumber, double secondNumber);
 
     // The UCI dialogue on standard input and output; returns at the end of input.
     void commandLoop();
@@ -63,9 +65,11 @@ public:
     // "help": the reply for one help line ("helpOut " and the squares).
     std::string helpCommand(const std::string& line);
 
-    // Batch modes.
-    void playGameFile(const std::string& path);
-    void runTestSuite(const std::string& path);
+    // Batch modes. playGameFile is false when the game file cannot be read: it then writes
+    // "No such file" and searches nothing. runTestSuite is false when the suite file or the game
+    // file of any of its lines cannot be read.
+    bool playGameFile(const std::string& path);
+    bool runTestSuite(const std::string& path);
     void runSelfPlayTuning();
     // Seams of the self-play loop for tests: the moves every game starts from (empty: the
     // start position) and the number of games after which the loop ends (0: no limit).
@@ -122,7 +126,8 @@ private:
 };
 
 // The process entry as a function: reads the command line, runs the selected mode and returns
-// the exit code (0; 2 for a numeric argument that does not convert).
+// the exit code (0; 2 for a numeric argument that does not convert or a batch mode's file that
+// cannot be read).
 int runMain(int argc, char** argv);
 
 }  // namespace com::brenod::quillmarch

@@ -1,7 +1,9 @@
-// The self-play loop run in-process to decided games, with its logs in a temporary home.
+// The batch modes: the self-play loop run in-process to decided games, with its logs in a
+// temporary home, and the game-file and test-suite modes through the engine binary.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -108,6 +110,124 @@ TEST_F(SelfPlayLoop, AFailedSearchIsReportedOutsideTheResultsLogAndEndsTheRun) {
     EXPECT_NE(out.find("info string error: illegal move 'e7e4'"), std::string::npos) << out;
     EXPECT_NE(defaultLog().find("ERROR: illegal move 'e7e4'"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(results_));
+}
+
+// The game-file and test-suite modes as the command line starts them.
+class BatchModesEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        home_ = testing::makeTempFolder();
+        std::filesystem::create_directories(home_ + "/quillmarch");
+    }
+    void TearDown() override { std::filesystem::remove_all(home_); }
+    testing::EngineRun run(const std::vector<std::string>& arguments) const {
+        testing::EngineRun result = testing::runEngine(arguments, "", home_);
+        EXPECT_EQ(result.stderrText.find("runtime error:"), std::string::npos) << result.stderrText;
+        return result;
+    }
+    // The game-file mode: one search at Skill Level 0.
+    testing::EngineRun runGameFile(const std::string& path) const {
+        return run({path, "0", "1000", "1", "ignored"});
+    }
+    std::string path(const std::string& name) const { return home_ + "/" + name; }
+    void writeFile(const std::string& name, const std::string& text) const {
+        std::ofstream(path(name), std::ios::binary) << text;
+    }
+    std::string defaultLog() const {
+        std::ifstream in(path("quillmarch/logging.txt"));
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // The lines the batch modes write themselves, the search's status lines left out.
+    static std::vector<std::string> modeLines(const testing::EngineRun& r) {
+        std::vector<std::string> lines;
+        for (const std::string& line : r.lines) {
+            for (const char* prefix :
+                 {"starting test for ", "No such file", "bestmove ", "info string error"}) {
+                if (line.rfind(prefix, 0) == 0) {
+                    lines.push_back(line);
+                }
+            }
+        }
+        return lines;
+    }
+    std::string home_;
+};
+
+TEST_F(BatchModesEndToEnd, AGameFileThatCannotBeReadEndsTheLineSearchesNothingAndExitsWith2) {
+    std::filesystem::create_directories(path("folder"));
+    // A folder opens for reading on some systems but fails at the first read.
+    for (const std::string name : {"missing.txt", "folder"}) {
+        const testing::EngineRun r = runGameFile(path(name));
+        // A text without a line end would not come out as a line at all.
+        EXPECT_EQ(r.lines, (std::vector<std::string>{"No such file"})) << name;
+        EXPECT_EQ(r.exitCode, 2) << name;
+    }
+    writeFile("empty.txt", "");
+    const testing::EngineRun empty = runGameFile(path("empty.txt"));
+    // An empty game file is read: the start position is searched.
+    ASSERT_EQ(modeLines(empty).size(), 1u);
+    EXPECT_EQ(modeLines(empty)[0].rfind("bestmove ", 0), 0u);
+    EXPECT_EQ(empty.exitCode, 0);
+}
+
+TEST_F(BatchModesEndToEnd, ASuiteFileThatCannotBeReadIsNamedInOneErrorLineAndExitsWith2) {
+    std::filesystem::create_directories(path("folder"));
+    for (const std::string name : {"missing-suite.txt", "folder"}) {
+        const testing::EngineRun r = run({path(name)});
+        EXPECT_EQ(r.lines, (std::vector<std::string>{"info string error: cannot read test suite "
+                                                     "file '" +
+                                                     path(name) + "'"}));
+        EXPECT_EQ(r.exitCode, 2) << name;
+    }
+}
+
+TEST_F(BatchModesEndToEnd, ASuiteLineWithAGameFileThatCannotBeReadFailsTheRunButNotTheOtherLines) {
+    writeFile("game1.txt", "e2e4 e7e5");
+    writeFile("suite.txt",
+              path("missing.txt") + " 0 1000 1 e2e4\n" + path("game1.txt") + " 0 1000 1 g1f3\n");
+    const testing::EngineRun r = run({path("suite.txt")});
+    const std::vector<std::string> lines = modeLines(r);
+    ASSERT_EQ(lines.size(), 4u) << r.lines.size();
+    EXPECT_EQ(lines[0], "starting test for " + path("missing.txt") + " expected move e2e4");
+    EXPECT_EQ(lines[1], "No such file");
+    EXPECT_EQ(lines[2], "starting test for " + path("game1.txt") + " expected move g1f3");
+    EXPECT_EQ(lines[3].rfind("bestmove ", 0), 0u);
+    EXPECT_EQ(r.exitCode, 2);
+}
+
+TEST_F(BatchModesEndToEnd, ControlBytesFromAFileAreEscapedInTheErrorLine) {
+    // NUL, SOH, ESC and DEL are no white space, so they stay inside the token that holds them.
+    const std::string raw = std::string("e7") + '\x01' + 'e' + '\0' + '5' + '\x1b' + '\x7f';
+    const std::string escaped = "e7\\x01e\\x005\\x1b\\x7f";
+    writeFile("game1.txt", "e2e4 " + raw + " g1f3");
+    writeFile("suite.txt", path("game1.txt") + " 0 1000 " + raw + "\n");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{path("game1.txt"), "0", "1000", "1", "ignored"}, "unknown move text '" + escaped + "'"},
+        {{path("suite.txt")},
+         "test suite line '" + path("game1.txt") + " 0 1000 " + escaped +
+             "': invalid stoi argument"},
+    };
+    const auto isRaw = [](char b) {
+        return b == '\0' || b == '\x01' || b == '\x1b' || b == '\x7f';
+    };
+    for (const Case& c : cases) {
+        const testing::EngineRun r = run(c.arguments);
+        const std::vector<std::string> lines = modeLines(r);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "info string error: " + c.message),
+                  lines.end())
+            << c.message;
+        for (const std::string& line : r.lines) {
+            EXPECT_TRUE(std::none_of(line.begin(), line.end(), isRaw)) << line;
+        }
+        EXPECT_EQ(r.exitCode, 0);  // the error line reports the line; the run went on
+        const std::string log = defaultLog();
+        EXPECT_NE(log.find("ERROR: " + c.message), std::string::npos) << log;
+        EXPECT_TRUE(std::none_of(log.begin(), log.end(), isRaw));
+    }
 }
 
 }  // namespace

@@ -158,14 +158,6 @@ TEST_F(EngineEndToEnd, GameFileModeSearchesTheSamePositionRepeatedly) {
     const EngineRun r = run("", {home_ + "/game1.txt", "0", "3000", "3", "ignored"});
     EXPECT_EQ(withPrefix(r, "bestmove ").size(), 3u);
     EXPECT_EQ(r.exitCode, 0);
-    const EngineRun missing = run("", {home_ + "/none.txt", "0", "3000", "1", "ignored"});
-    ASSERT_FALSE(missing.lines.empty());
-    EXPECT_EQ(missing.lines[0].rfind("No such file", 0), 0u);  // no line end after it
-    EXPECT_EQ(std::count_if(missing.lines.begin(), missing.lines.end(),
-                            [](const std::string& line) {
-                                return line.find("bestmove ") != std::string::npos;
-                            }),
-              1);
 
     const EngineRun bad = run("", {home_ + "/game1.txt", "zero", "3000", "1", "ignored"});
     EXPECT_EQ(bad.exitCode, 2);
@@ -200,7 +192,6 @@ TEST_F(EngineEndToEnd, TestSuiteModeRunsEachLine) {
     EXPECT_EQ(r.lines[2].rfind("info string error: ", 0), 0u);  // "two" is no number
     EXPECT_EQ(r.lines[3].rfind("bestmove ", 0), 0u);            // the empty line repeats
     EXPECT_EQ(full.exitCode, 0);
-    EXPECT_TRUE(run("", {home_ + "/missing-suite.txt"}).lines.empty());
 }
 
 TEST_F(EngineEndToEnd, SelfPlayModePlaysMovesAndLogsResults) {
