@@ -1,7 +1,10 @@
 #include "board/castling_rules.h"
 
+#include <algorithm>
+
 #include "board/chess_piece.h"
 #include "board/square.h"
+#include "board/strategy.h"
 
 namespace com::brenod::quillmarch {
 
@@ -38,6 +41,42 @@ int rookCastleMove(ChessPiece& piece, int rookSquare, bool lookOnly) {
         piece.square = target;
     }
     return target;
+}
+
+std::optional<std::pair<int, int>> coordinateMoveSquares(const std::string& text) {
+    // Read in place: the history walk calls this for every recorded move.
+    const std::size_t end = std::min(text.find(','), text.size());
+    const std::size_t toStart = (end > 2 && text[2] == 'x') ? 3 : 2;
+    if (end < toStart + 2) {
+        return std::nullopt;
+    }
+    auto valid = [&](std::size_t at) {
+        return text[at] >= 'a' && text[at] <= 'h' && text[at + 1] >= '1' && text[at + 1] <= '8';
+    };
+    if (!valid(0) || !valid(toStart)) {
+        return std::nullopt;
+    }
+    // squareCode: file * 10 + (8 - rank).
+    auto square = [&](std::size_t at) { return (text[at] - 'a') * 10 + ('8' - text[at + 1]); };
+    return std::make_pair(square(0), square(toStart));
+}
+
+bool keepsCastlingStart(const ChessPiece& piece) {
+    return piece.castlingAllowed && piece.square == piece.startSquare;
+}
+
+bool isUnmovedCastlingPiece(const WowChessStrategy& strategy, const ChessPiece& piece) {
+    if (!keepsCastlingStart(piece)) {
+        return false;
+    }
+    for (const std::string& text : strategy.gameRecord.moveHistory) {
+        if (const auto squares = coordinateMoveSquares(text)) {
+            if (squares->first == piece.square || squares->second == piece.square) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 }  // namespace com::brenod::quillmarch

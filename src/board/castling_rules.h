@@ -1,8 +1,13 @@
 #pragma once
 
+#include <optional>
+#include <string>
+#include <utility>
+
 namespace com::brenod::quillmarch {
 
 class ChessPiece;
+class WowChessStrategy;
 
 // The rook's castling target for a rook standing on rookSquare: the same row, and the file the
 // rook lands on when its king castles toward it. pieceColor and onTopSide give the board's
@@ -17,5 +22,19 @@ int rookCastleTarget(int rookSquare, int pieceColor, bool onTopSide);
 // orientation, -1 for a piece off the board. Unless lookOnly, a piece standing on rookSquare
 // moves onto a real castling target (never onto a square that came back unchanged).
 int rookCastleMove(ChessPiece& piece, int rookSquare, bool lookOnly);
+
+// The from and to squares of a coordinate move text ("d7d5", "e4xd5", "e1g1,h1f1": its first
+// move), or nothing for any other text.
+std::optional<std::pair<int, int>> coordinateMoveSquares(const std::string& text);
+
+// The cheap half of "never moved" for a king or rook: it keeps castlingAllowed (a right the
+// placement left it and no castling has used) and stands on the square it started on.
+bool keepsCastlingStart(const ChessPiece& piece);
+
+// A king or rook that may still castle: keepsCastlingStart, and no move of the game record's
+// history starts or ends on its square, so it has neither left the square and come back nor
+// taken the place of a piece captured there. The history walk costs a pass over every recorded
+// move; callers that test often run keepsCastlingStart first.
+bool isUnmovedCastlingPiece(const WowChessStrategy& strategy, const ChessPiece& piece);
 
 }  // namespace com::brenod::quillmarch

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "board/board_record.h"
+#include "board/castling_rules.h"
 #include "board/chess_king.h"
 #include "board/chess_pawn.h"
 #include "board/chess_piece.h"
@@ -47,51 +48,6 @@ bool attackedByOther(const PieceList& pieces, int square, int ownColor) {
     return false;
 }
 
-// The first two squares of a coordinate move text ("d7d5", "e4xd5", "e1g1,h1f1": its first
-// move), or nothing for any other text.
-std::optional<std::pair<int, int>> coordinateSquares(const std::string& text) {
-    // Read in place: the history scan below calls this for every recorded move.
-    const std::size_t end = std::min(text.find(','), text.size());
-    const std::size_t toStart = (end > 2 && text[2] == 'x') ? 3 : 2;
-    if (end < toStart + 2) {
-        return std::nullopt;
-    }
-    auto valid = [&](std::size_t at) {
-        return text[at] >= 'a' && text[at] <= 'h' && text[at + 1] >= '1' && text[at + 1] <= '8';
-    };
-    if (!valid(0) || !valid(toStart)) {
-        return std::nullopt;
-    }
-    // squareCode: file * 10 + (8 - rank).
-    auto square = [&](std::size_t at) { return (text[at] - 'a') * 10 + ('8' - text[at + 1]); };
-    return std::make_pair(square(0), square(toStart));
-}
-
-// True when a move of the game's history starts or ends on the square: whatever stood there
-// has moved or been taken since the game began.
-bool touchedByHistory(const WowChessStrategy& strategy, int square) {
-    for (const std::string& text : strategy.gameRecord.moveHistory) {
-        if (const auto squares = coordinateSquares(text)) {
-            if (squares->first == square || squares->second == square) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
-// The cheap half of "never moved": the piece keeps castlingAllowed and stands on its start
-// square. isUnmoved adds the history, which costs a walk over every recorded move.
-bool keepsStartSquare(const ChessPiece* piece) {
-    return piece->castlingAllowed && piece->square == piece->startSquare;
-}
-
-// A king or rook that has never moved: it keeps castlingAllowed, stands on its start square
-// and no recorded move touched that square.
-bool isUnmoved(const WowChessStrategy& strategy, const ChessPiece* piece) {
-    return keepsStartSquare(piece) && !touchedByHistory(strategy, piece->square);
-}
-
 class MoveCollector {
   public:
     MoveCollector(WowChessStrategy& strategy, int color, const PieceList& pieces)
@@ -105,7 +61,7 @@ class MoveCollector {
     }
 
     std::vector<LegalMove> collect(const std::string& lastMoveText) {
-        const auto lastMove = coordinateSquares(lastMoveText);
+        const auto lastMove = coordinateMoveSquares(lastMoveText);
         // The list of pieces is fixed before any trial, so trials cannot disturb the walk.
         for (ChessPiece* piece : pieces_) {
             if (!isInPlay(piece) || piece->color != color_) {
@@ -192,15 +148,15 @@ class MoveCollector {
 
     void addCastlings(ChessPiece* king) {
         const bool alreadyCastled = color_ == 0 ? strategy_.whiteCastled : strategy_.blackCastled;
-        // The history walk of isUnmoved runs last, once a castling is otherwise possible, so
-        // that a long game does not pay for it at every move.
-        if (alreadyCastled || !keepsStartSquare(king) ||
+        // The history walk of isUnmovedCastlingPiece runs last, once a castling is otherwise
+        // possible, so that a long game does not pay for it at every move.
+        if (alreadyCastled || !keepsCastlingStart(*king) ||
             attackedByOther(pieces_, king->square, color_)) {
             return;
         }
         for (ChessPiece* rook : pieces_) {
             if (!isInPlay(rook) || rook->color != color_ || !isRook(rook) ||
-                rowOf(rook->square) != rowOf(king->square) || !keepsStartSquare(rook)) {
+                rowOf(rook->square) != rowOf(king->square) || !keepsCastlingStart(*rook)) {
                 continue;
             }
             // The king's rule checks its row and that the squares up to the rook are empty.
@@ -219,7 +175,8 @@ class MoveCollector {
                     break;
                 }
             }
-            if (!safePath || !isUnmoved(strategy_, king) || !isUnmoved(strategy_, rook)) {
+            if (!safePath || !isUnmovedCastlingPiece(strategy_, *king) ||
+                !isUnmovedCastlingPiece(strategy_, *rook)) {
                 continue;
             }
             LegalMove move = baseMove(king, kingTo);

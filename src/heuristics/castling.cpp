@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "board/castling_rules.h"
 #include "board/chess_king.h"
 #include "board/chess_piece.h"
 #include "board/chess_rook.h"
@@ -42,7 +43,7 @@ bool kingAttackedOn(ChessPiece* king, int square, const PieceList& boardOpponent
 }
 
 // Refuses what no castling may do in either mode: start in check, pass or land on an attacked
-// square, or follow a move of the king or the rook.
+// square, or follow a move of the king or the rook (or a lost castling right).
 bool basicCastlingRulesHold(WowChessStrategy& strategy, ChessPiece* king, ChessPiece* rook,
                             int kingTarget, const PieceList& boardOpponents,
                             const PieceList& opponentSide) {
@@ -61,15 +62,9 @@ bool basicCastlingRulesHold(WowChessStrategy& strategy, ChessPiece* king, ChessP
             break;
         }
     }
-    const std::string kingText = squareToText(king->square);
-    const std::string rookText = squareToText(rook->square);
-    for (const std::string& played : strategy.gameRecord.moveHistory) {
-        const std::string start = played.substr(0, 2);
-        if (start == kingText || start == rookText) {
-            return false;
-        }
-    }
-    return true;
+    // The same test of "never moved" as the legal-move list: a rook that came to the corner
+    // from elsewhere, or a piece whose right is gone, does not castle.
+    return isUnmovedCastlingPiece(strategy, *king) && isUnmovedCastlingPiece(strategy, *rook);
 }
 
 }  // namespace
@@ -119,6 +114,11 @@ MoveProposal* castling(WowChessStrategy& strategy, bool fromOwnSide, bool kingSi
     ChessPiece* rook = firstOfKind<ChessRook>(searched, rookSquare);
     ChessPiece* king = firstOfKind<ChessKing>(searched);
     if (rook == nullptr || king == nullptr || !isOnBoard(king->square)) {
+        return &record;
+    }
+    // Only the rook that started on this corner, and a king on its own start square, both with
+    // their castling right, may castle; the history is read with the other rules below.
+    if (!keepsCastlingStart(*king) || !keepsCastlingStart(*rook)) {
         return &record;
     }
 

@@ -22,7 +22,9 @@ class WowChessStrategy;
 //   opponentSide / opponentSideAscending  the opponent's pieces, descending / ascending
 //
 // In both modes a castling is refused when the king is in check now, when a square the king
-// passes or lands on is attacked, or when king or rook has moved.
+// passes or lands on is attacked, or when king or rook has moved: as in the legal-move list,
+// each must keep its castling right, stand on the square it started on, and no recorded move
+// may start or end there (so a rook that came back to a corner from elsewhere does not castle).
 MoveProposal* castling(WowChessStrategy& strategy, bool fromOwnSide, bool kingSideCastle,
                        bool propose, const std::string& gameName, bool side,
                        const PieceList& castlingSideAscending, const PieceList& opponentSide,

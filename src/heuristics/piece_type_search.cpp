@@ -251,6 +251,23 @@ MoveProposal* pieceMove(WowChessStrategy& strategy, const std::string& key, bool
                 return accept(kKingNoCheckTag, kKingNoCheckWeight, from, to);
             }
         }
+        // The plain pass is the last resort: a king whose only moves are captures takes, as
+        // the other pieces' plain pass does when no free square is left.
+        if (!checkPass && !capturePass) {
+            for (const int to : king->targetsWithGain(1)) {
+                ChessPiece* taken = to >= 0 ? strategy.pieceAt(to) : nullptr;
+                if (taken == nullptr) {
+                    continue;
+                }
+                TrialMoveGuard trial;
+                trial.move(taken, -1);
+                trial.move(king, to);
+                if (search.kingSafe()) {
+                    trial.restore();
+                    return accept(kCaptureNoCheckTag, kCaptureNoCheckWeight, from, to);
+                }
+            }
+        }
         return &result;
     }
 

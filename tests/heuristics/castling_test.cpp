@@ -1,5 +1,6 @@
 // The castling heuristic in both modes: allowed, and refused in check, through an attacked
-// square, after a king or rook move, and after the side has castled.
+// square, after a king or rook move, for a rook off its own corner or without its right, and
+// after the side has castled.
 
 #include <memory>
 #include <string>
@@ -115,6 +116,8 @@ TEST(CastlingTest, KingOrRookMovedOrSideCastledRefusesBothModes) {
     const std::vector<Case> cases = {
         {"king went and came back", {"e1f1", "e8d8", "f1e1", "d8e8"}, false},
         {"rook went and came back", {"h1h2", "e8d8", "h2h1", "d8e8"}, false},
+        // Whatever ended a move on the corner has taken the place of what stood there.
+        {"a move ended on the rook's corner", {"e8d8", "h3h1"}, false},
         {"castled flag set", {}, true},
     };
     for (const Case& c : cases) {
@@ -130,6 +133,40 @@ TEST(CastlingTest, KingOrRookMovedOrSideCastledRefusesBothModes) {
     auto strategy = strategyFromFen("4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1");
     strategy->gameRecord.moveHistory = {"a1a2", "e8d8", "a2a1", "d8e8"};
     EXPECT_EQ(ask(*strategy, {true, true, true, false}).move, "e1g1h1f1");
+}
+
+TEST(CastlingTest, OnlyTheRookOfItsOwnCornerWithItsRightCastles) {
+    struct Case {
+        const char* name;
+        const char* fen;
+        int rookFrom;  // moved onto rookTo before the request; -1: no move
+        int rookTo;
+        bool kingSide;
+    };
+    const std::vector<Case> cases = {
+        // The a1 rook keeps its right and stands on h1 now: it never started there.
+        {"the a1 rook on h1", "4k3/8/8/8/8/8/8/R3K3 w Q - 0 1", 7, 77, true},
+        {"the h1 rook on a1", "4k3/8/8/8/8/8/8/4K2R w K - 0 1", 77, 7, false},
+        {"black's a8 rook on h8", "r3k3/8/8/8/8/8/8/4K3 b q - 0 1", 0, 70, true},
+        // The king keeps its right for the other corner only.
+        {"the a1 rook without its right", "4k3/8/8/8/8/8/8/R3K2R w K - 0 1", -1, -1, false},
+        {"the h8 rook without its right", "r3k2r/8/8/8/8/8/8/4K3 b q - 0 1", -1, -1, true},
+    };
+    for (const Case& c : cases) {
+        for (bool propose : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (propose ? " (heuristic)" : " (candidate)"));
+            auto strategy = strategyFromFen(c.fen);
+            if (c.rookFrom >= 0) {
+                ChessPiece* rook = strategy->pieceAt(c.rookFrom);
+                ASSERT_NE(rook, nullptr);
+                rook->placeOn(c.rookTo);
+            }
+            const bool white = std::string(c.fen).find(" w ") != std::string::npos;
+            const MoveProposal proposal = ask(*strategy, {c.kingSide, propose, white, false});
+            EXPECT_EQ(proposal.move, "");
+            EXPECT_DOUBLE_EQ(proposal.weight, 0.0);
+        }
+    }
 }
 
 TEST(CastlingTest, RecordIsResetOnEveryCall) {

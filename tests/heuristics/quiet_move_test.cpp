@@ -20,8 +20,9 @@ using test::SideLists;
 using test::sideListsOf;
 
 struct Position {
-    Position(const std::string& fen, bool white, int skill = 2)
-        : strategy(strategyFromFen(fen)),
+    Position(const std::string& fen, bool white, int skill = 2,
+             FenBoard board = FenBoard::ByKingOrder)
+        : strategy(strategyFromFen(fen, board)),
           own(sideListsOf(*strategy, white ? 0 : 1)),
           enemy(sideListsOf(*strategy, white ? 1 : 0)),
           side(white),
@@ -118,6 +119,45 @@ TEST(PieceMove, PlainPassTagsAndCaptureWithoutMark) {
     EXPECT_EQ(capture.name, "pieceMove capture no check");
     EXPECT_TRUE(capture.move == "d4e5" || capture.move == "e4d5") << capture.move;
     EXPECT_TRUE(boardUnchanged(blocked.before, *blocked.strategy));
+}
+
+TEST(PieceMove, KingPlainPassTakesWhenNoFreeSquareIsSafe) {
+    const struct {
+        const char* name;
+        const char* fen;
+        bool white;
+        const char* move;  // "" for none
+        const char* tag;
+    } cases[] = {
+        // Every free square of the b4 king is attacked; a5 and c3 hold undefended rooks.
+        {"only captures", "8/4K3/8/R2P4/1k3B2/2R5/8/8 b - - 0 1", false, "b4a5",
+         "pieceMove capture no check"},
+        // The b7 rook is defended by the king on b6: stalemate.
+        {"the only capture is defended", "k7/1R6/1K6/8/8/8/8/8 b - - 0 1", false, "", ""},
+        // A safe free square comes before the capture of the a2 rook.
+        {"a free square first", "7k/8/8/8/8/8/r7/K7 w - - 0 1", true, "a1b1",
+         "pieceMove king no check"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Position pos(c.fen, c.white, 0, FenBoard::Normal);
+        const MoveProposal move = pos.pieceMoveOf("chessKing", false, false);
+        EXPECT_EQ(move.move, c.move);
+        if (move.hasMove()) {
+            EXPECT_EQ(move.name, c.tag);
+        }
+        EXPECT_TRUE(boardUnchanged(pos.before, *pos.strategy));
+    }
+}
+
+TEST(FallbackPieceMove, AKingWhoseOnlyMovesAreCapturesStillGetsAMove) {
+    // The king alone: the check pass and the plain pass ask only the king.
+    Position pos("8/4K3/8/R2P4/1k3B2/2R5/8/8 b - - 0 1", false, 0, FenBoard::Normal);
+    const MoveProposal move = pos.fallback();
+    EXPECT_EQ(move.move, "b4a5");
+    EXPECT_EQ(move.name, "pieceMove capture no check");
+    EXPECT_EQ(move.weight, 0.006);
+    EXPECT_TRUE(boardUnchanged(pos.before, *pos.strategy));
 }
 
 TEST(PieceMove, CapturePassKeepsTheMoveLeavingLeastToCapture) {

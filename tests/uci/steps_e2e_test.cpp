@@ -1,13 +1,20 @@
-// The engine at Skill Level 2, driven through its standard streams: it takes a queen left
-// undefended and answers a threat to its own queen.
+// The engine driven through its standard streams: at Skill Level 2 it takes a queen left
+// undefended and answers a threat to its own queen; at the low levels a rook that came back to
+// a corner does not castle, and a king whose only moves are captures still gets a move from
+// the quiet-move fallback.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/fen_fixture.h"
 #include "uci/engine_process.h"
+#include "uci/move_replay.h"
 
 namespace com::brenod::quillmarch {
 namespace {
@@ -35,8 +42,46 @@ class StepsEndToEnd : public ::testing::Test {
         return "";
     }
 
+    // The answer to one "go": the status line before "bestmove" (its proposer and move), the
+    // move sent, and the default log of the run.
+    struct Answer {
+        std::string status;
+        std::string bestMove;
+        std::string log;
+    };
+
+    Answer answerFor(const std::string& position, int skillLevel) {
+        std::filesystem::create_directories(home_ + "/Documents");
+        const EngineRun r = runEngine({},
+                                      "uci\nsetoption name Skill Level value " +
+                                          std::to_string(skillLevel) + "\n" + position + "\ngo\n",
+                                      home_);
+        EXPECT_EQ(r.stderrText.find("runtime error:"), std::string::npos) << r.stderrText;
+        Answer answer;
+        for (const std::string& line : r.lines) {
+            if (line.rfind("bestmove ", 0) == 0) {
+                answer.bestMove = line.substr(9);
+                break;
+            }
+            if (line.rfind("info", 0) != 0) {
+                answer.status = line;
+            }
+        }
+        std::ifstream in(home_ + "/Documents/uci.log");
+        std::ostringstream text;
+        text << in.rdbuf();
+        answer.log = text.str();
+        return answer;
+    }
+
     std::string home_;
 };
+
+// The legal moves of the side to move in the FEN, as the protocol writes them.
+std::vector<std::string> legalMovesOf(const std::string& fen, int color) {
+    auto strategy = strategyFromFen(fen, FenBoard::Normal);
+    return legalUciMoves(*strategy, color, "");
+}
 
 TEST_F(StepsEndToEnd, TakesAnUndefendedQueen) {
     const struct {
@@ -69,6 +114,37 @@ TEST_F(StepsEndToEnd, AnswersAThreatToItsQueen) {
         EXPECT_EQ(move.substr(0, 2), c.queenSquare) << c.position << ": " << move;
         EXPECT_NE(move.substr(2, 2), c.losingSquare) << c.position << ": " << move;
     }
+}
+
+TEST_F(StepsEndToEnd, ARookBackOnACornerDoesNotCastle) {
+    // Black takes the h1 rook; the a1 rook walks over a3 and h3 to h1 and takes back. The K right
+    // of the FEN belongs to a rook that is gone, so White has no castling left.
+    const std::string position =
+        "position fen 2k5/8/8/8/8/8/7r/R3KB1R b KQ - 0 1 moves h2h1 a1a3 c8b8 a3h3 b8c8 h3h1 "
+        "c8b8 f1d3 b8c8";
+    const std::vector<std::string> legal = legalMovesOf("2k5/8/8/8/8/3B4/8/4K2R w - - 0 6", 0);
+    for (const int skillLevel : {0, 1}) {
+        SCOPED_TRACE("Skill Level " + std::to_string(skillLevel));
+        const Answer answer = answerFor(position, skillLevel);
+        EXPECT_EQ(answer.status.rfind("O-O", 0), std::string::npos) << answer.status;
+        EXPECT_NE(answer.bestMove, "e1g1");
+        EXPECT_NE(std::find(legal.begin(), legal.end(), answer.bestMove), legal.end())
+            << answer.bestMove;
+        // The pipeline's own answer went out, not the gate's replacement.
+        EXPECT_NE(answer.status.find(" " + answer.bestMove + " "), std::string::npos)
+            << answer.status << " / " << answer.bestMove;
+        EXPECT_EQ(answer.log.find("bestmove replaced"), std::string::npos) << answer.log;
+    }
+}
+
+TEST_F(StepsEndToEnd, AKingThatCanOnlyCaptureGetsTheFallbacksCapture) {
+    // Every free square of the lone b4 king is attacked; the rooks on a5 and c3 are undefended.
+    const Answer answer = answerFor("position fen 8/4K3/8/R2P4/1k3B2/2R5/8/8 b - - 0 1", 0);
+    // Name, move, level and weight; the elapsed time closes the line.
+    EXPECT_EQ(answer.status.rfind("pieceMove capture no check b4a5 0 0.006 ", 0), 0u)
+        << answer.status;
+    EXPECT_EQ(answer.bestMove, "b4a5");
+    EXPECT_EQ(answer.log.find("bestmove replaced"), std::string::npos) << answer.log;
 }
 
 }  // namespace
