@@ -27,62 +27,56 @@ constexpr double kLaterPlyWeight = 0.4;
 
 }  // namespace
 
-// The steps in priority order, -1 to 43. Adding a step means writing the function in its
-// family's file and naming it here.
+// The steps in priority order, -1 to 43, each with its function; the functions live in the files
+// of their families.
 const std::vector<PipelineStep>& pipelineSteps() {
-    static const std::vector<PipelineStep> steps = [] {
-        std::vector<PipelineStep> table;
-        for (int number = -1; number <= 43; ++number) {
-            table.push_back({number, nullptr});
-        }
-        auto set = [&table](int number, DecisionStep run) { table[number + 1].run = run; };
-        set(-1, runawayPawnWatch);
-        set(0, stepOwnKingChecked);
-        set(1, followOpening);
-        set(2, stepCheck);
-        set(3, stepPat);
-        set(4, stepPreventMate);
-        set(5, stepPerformMateInTwo);
-        set(6, stepCaptureOrDefendPieces);
-        set(7, stepResetPat);
-        set(8, stepAttackPieceAndSetMultiple);
-        set(9, stepWaitPiecesNextMoveCaptured);
-        set(10, stepPerformPushMove);
-        set(11, stepPromotionPattern);
-        set(12, stepAttackOppositePieceByCapture);
-        set(13, stepAttackProtectingPiece);
-        set(14, stepOppositePiecesProtectionCapture);
-        set(15, stepMultipleManPiecesCheckedExtended);
-        set(16, stepCheckKingToCaptureLater);
-        set(17, stepSetPieceAlwaysCaptured);
-        set(18, stepAttackKingAndMultipleCapture);
-        set(19, stepCapturePieceUnconditionally);
-        set(20, stepAttackingPawns);
-        set(21, stepPreventFreeWayToPromotion);
-        set(22, stepForceCaptureAfterChecking);
-        set(23, stepCapturePieceBlockingCheck);
-        set(24, stepMultipleWowPiecesChecked);
-        set(25, stepGiveGiftToPerformMateOrPromotion);
-        set(26, stepResetForceCaptureAfterChecking);
-        set(27, stepCastling);
-        set(28, stepMultipleManPiecesChecked);
-        set(29, stepGiveGiftToCatchBigger);
-        set(30, stepResetBlockingCapture);
-        set(31, stepForceCaptureExchange);
-        set(32, stepDefendingOwnKingOrOutBasePosition);
-        set(33, stepSetIn2PieceAlwaysCaptured);
-        set(34, stepResetBlockPiece);
-        set(35, stepHelpFreeWayToPromotion);
-        set(36, stepPreventOppositePiecesProtectionCapture);
-        set(37, stepPreventCheck);
-        set(38, stepSetKingChecked);
-        set(39, stepPreventPieceAlwaysCaptured);
-        set(40, stepPlanKningAttack);
-        set(41, stepLongTermMate);
-        set(42, stepOppositeKing2PiecesOneLineMove);
-        set(43, searchRegisteredEndings);
-        return table;
-    }();
+    static const std::vector<PipelineStep> steps = {
+        {-1, runawayPawnWatch},
+        {0, stepOwnKingChecked},
+        {1, followOpening},
+        {2, stepCheck},
+        {3, stepPat},
+        {4, stepPreventMate},
+        {5, stepPerformMateInTwo},
+        {6, stepCaptureOrDefendPieces},
+        {7, stepResetPat},
+        {8, stepAttackPieceAndSetMultiple},
+        {9, stepWaitPiecesNextMoveCaptured},
+        {10, stepPerformPushMove},
+        {11, stepPromotionPattern},
+        {12, stepAttackOppositePieceByCapture},
+        {13, stepAttackProtectingPiece},
+        {14, stepOppositePiecesProtectionCapture},
+        {15, stepMultipleManPiecesCheckedExtended},
+        {16, stepCheckKingToCaptureLater},
+        {17, stepSetPieceAlwaysCaptured},
+        {18, stepAttackKingAndMultipleCapture},
+        {19, stepCapturePieceUnconditionally},
+        {20, stepAttackingPawns},
+        {21, stepPreventFreeWayToPromotion},
+        {22, stepForceCaptureAfterChecking},
+        {23, stepCapturePieceBlockingCheck},
+        {24, stepMultipleWowPiecesChecked},
+        {25, stepGiveGiftToPerformMateOrPromotion},
+        {26, stepResetForceCaptureAfterChecking},
+        {27, stepCastling},
+        {28, stepMultipleManPiecesChecked},
+        {29, stepGiveGiftToCatchBigger},
+        {30, stepResetBlockingCapture},
+        {31, stepForceCaptureExchange},
+        {32, stepDefendingOwnKingOrOutBasePosition},
+        {33, stepSetIn2PieceAlwaysCaptured},
+        {34, stepResetBlockPiece},
+        {35, stepHelpFreeWayToPromotion},
+        {36, stepPreventOppositePiecesProtectionCapture},
+        {37, stepPreventCheck},
+        {38, stepSetKingChecked},
+        {39, stepPreventPieceAlwaysCaptured},
+        {40, stepPlanKningAttack},
+        {41, stepLongTermMate},
+        {42, stepOppositeKing2PiecesOneLineMove},
+        {43, searchRegisteredEndings},
+    };
     return steps;
 }
 

@@ -10,8 +10,8 @@ namespace com::brenod::quillmarch {
 // The decision steps of chooseMove, one function per step, each defined in the file of its
 // family (steps_king_safety.cpp, steps_check_mate.cpp, ...). chooseMove asks the gate
 // (isStepAllowed) before it calls a step; the step itself tests deciding and its own Skill Level
-// condition, copies its result into `working` and runs the epilogue. A step that is not written
-// yet is simply absent from the pipeline table in choose_move.cpp.
+// condition, copies its result into `working` and runs the epilogue. The pipeline table in
+// choose_move.cpp names every step, -1 to 43, in its priority order.
 using DecisionStep = StepOutcome (*)(StepContext& ctx, MoveProposal& working);
 
 StepOutcome runawayPawnWatch(StepContext& ctx, MoveProposal& working);      // step -1
@@ -67,8 +67,8 @@ StepOutcome stepOppositeKing2PiecesOneLineMove(StepContext& ctx, MoveProposal& w
 
 StepOutcome searchRegisteredEndings(StepContext& ctx, MoveProposal& working);  // step 43
 
-// One entry of the pipeline: the step's number and its function. A step that is not written
-// yet has no function and is passed over.
+// One entry of the pipeline: the step's number and its function. Every step of the table has its
+// function; chooseMove still passes over an entry without one rather than call a null pointer.
 struct PipelineStep {
     int number = 0;
     DecisionStep run = nullptr;

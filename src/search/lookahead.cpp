@@ -565,10 +565,16 @@ MoveProposal* evaluateCandidateSlice(WowChessStrategy& strategy, PieceList& ownP
         ev.workerCount = std::max(1, workerCount);
         ev.remainingMs = remainingMs;
 
-        // Ending plans, asked once per call: the first that applies gives the plan move, and a
-        // pawn ending counts promotions in the lines at a fraction.
-        if (ChessEnding* plan = firstApplyingEnding(strategy.endings, ev.own, ev.ownAscending,
-                                                    ev.enemy, ev.enemyAscending)) {
+        const std::vector<std::string> slice =
+            candidateSlice(strategy.candidateMoves, workerIndex, ev.workerCount);
+        // Ending plans, asked once per call and only for candidates to play: the first that
+        // applies gives the plan move, and a pawn ending counts promotions in the lines at a
+        // fraction.
+        ChessEnding* plan = slice.empty()
+                                ? nullptr
+                                : firstApplyingEnding(strategy.endings, ev.own, ev.ownAscending,
+                                                      ev.enemy, ev.enemyAscending);
+        if (plan != nullptr) {
             ev.planMove = plan->proposeMove(gameName, engineSide, strategy.gameRecord.moveCount,
                                             ev.own, ev.ownAscending, ev.enemy, ev.enemyAscending)
                               .move;
@@ -578,8 +584,6 @@ MoveProposal* evaluateCandidateSlice(WowChessStrategy& strategy, PieceList& ownP
             }
         }
 
-        const std::vector<std::string> slice =
-            candidateSlice(strategy.candidateMoves, workerIndex, ev.workerCount);
         MoveProposal R;
         for (const std::string& candidate : slice) {
             TrialMoveGuard guard;

@@ -129,9 +129,10 @@ bool secondCheckWins(StepContext& ctx, ChessPiece* piece, ChessPiece* ownKing,
         if (!hasVictim(caps)) {
             continue;
         }
-        // The second check makes the checked king itself the capture worth most, and a king
-        // is never counted as the win: the follow-up passes only when another piece tops the
-        // list. Kept as the step has always judged it.
+        // The checked king tops the list of captures when its square is uncovered, and a
+        // king is never counted as the win, so such a follow-up fails. When a piece guards the
+        // king's square, the king is not listed first and the piece that tops the list is the
+        // win. Kept as the step has always judged it.
         const ChessPiece* victim = caps.front();
         if (victim->exchangeGain <= 0 || victim->square == enemyKing->square) {
             continue;

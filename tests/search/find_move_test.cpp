@@ -1,17 +1,21 @@
 // The search request: the merge of the workers' proposals, the status line, the mate mark, and
-// findMove on real positions at every Skill Level (board unchanged, time budget, bad positions).
+// findMove on real positions at every Skill Level (board unchanged, time budget through the test
+// clock, bad positions).
 
 #include "search/find_move.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "board/strategy.h"
 #include "search/search_globals.h"
+#include "search_test_support.h"
 #include "support/board_snapshot.h"
 #include "support/fen_fixture.h"
 
@@ -149,17 +153,47 @@ TEST(FindMove, PositionWithoutBothKingsGivesNoMove) {
     }
 }
 
-TEST(FindMove, SkillLevelThreeKeepsToTheBudget) {
-    for (int workers : {0, 1, 4}) {
-        Search search("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4");
-        const std::int64_t start = wallClockMs();
-        search.run(3, true, workers, 1000);
-        // A search that ignored its budget would run its lines to their full length. The bound
-        // leaves room for a loaded machine and the sanitizer builds; the 1,100 ms target itself
-        // is measured by quillmarch_bench.
-        EXPECT_LT(wallClockMs() - start, 4000) << workers;
+// A clock that moves 600 ms at every reading: a budget of 1,000 ms is spent by the third
+// reading, long before a line ends, while a budget of days outlasts any search.
+std::int64_t leapingClock() {
+    static std::atomic<std::int64_t> now{0};
+    return now.fetch_add(600) + 600;
+}
+
+// The weight field of a status line: the last field but one (a name may hold blanks).
+double statusWeight(const std::string& status) {
+    std::istringstream in(status);
+    std::vector<std::string> fields;
+    for (std::string field; in >> field;) {
+        fields.push_back(field);
+    }
+    return fields.size() >= 2 ? std::stod(fields[fields.size() - 2]) : 0.0;
+}
+
+TEST(FindMove, SkillLevelThreeStopsWhenTheBudgetIsSpent) {
+    const test::ScopedTestClock clock(leapingClock);
+    const char* fen = "4k3/8/8/3q4/8/4N3/8/4K3 w - - 0 1";
+    {
+        // The budget is spent before any line is scored: every worker answers with the quiet-move
+        // fallback, weighted -10.
+        Search search(fen);
+        EXPECT_FALSE(search.run(3, true, 4, 1000).empty());
+        EXPECT_EQ(statusWeight(search.status), -10.0) << search.status;
         // The deadline belongs to the search and ends with it.
         EXPECT_EQ(searchDeadlineMs.load(), 0);
+    }
+    {
+        // Time enough: the lines find the queen.
+        Search search(fen);
+        EXPECT_EQ(search.run(3, true, 4, 1000000000), "e3xd5");
+        EXPECT_GT(statusWeight(search.status), 9.0) << search.status;
+        EXPECT_EQ(searchDeadlineMs.load(), 0);
+    }
+    for (int workers : {0, 1}) {
+        // A direct run has no candidates; its deadline ends with it as well.
+        Search search(fen);
+        search.run(3, true, workers, 1000);
+        EXPECT_EQ(searchDeadlineMs.load(), 0) << workers;
     }
 }
 

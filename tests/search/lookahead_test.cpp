@@ -1,6 +1,7 @@
 // The look-ahead over candidate moves: the slices of the workers, the choice on small positions,
 // the immediate mate, promotions and castling lines leaving the board whole, the guards (stop
-// flag, empty slice, time up) and a Skill Level 3 search keeping to its budget.
+// flag, empty slice, time up), the scoring of a line against scripted plies, and a Skill Level 3
+// search with workers.
 
 #include "search/lookahead.h"
 
@@ -14,6 +15,8 @@
 #include "board/chess_piece.h"
 #include "board/notation.h"
 #include "board/strategy.h"
+#include "heuristics/side_lists.h"
+#include "plans/chess_ending.h"
 #include "search/search_globals.h"
 #include "search_test_support.h"
 #include "support/board_snapshot.h"
@@ -141,6 +144,182 @@ TEST(Lookahead, GuardsStopFlagEmptySliceAndTimeUp) {
     }
 }
 
+// A strategy whose pipeline answers every ply of a line from a script, so that a line's score
+// follows from the rules of the look-ahead alone. After the script it answers "false", which
+// ends a line.
+class ScriptedLine : public WowChessStrategy {
+  public:
+    MoveProposal chooseMove(const std::string&, const std::string&, const std::string&, int, bool,
+                            bool, bool, int, int, bool, int) override {
+        ++pliesAsked;
+        MoveProposal answer("scripted");
+        answer.move =
+            pliesAsked <= static_cast<int>(script.size()) ? script[pliesAsked - 1] : "false";
+        return answer;
+    }
+    std::vector<std::string> script;
+    int pliesAsked = 0;
+};
+
+// An ending plan that always applies and proposes a fixed move; it counts how often it is asked.
+class FixedPlan : public ChessEnding {
+  public:
+    FixedPlan(WowChessStrategy* owner, std::string move, int& asked)
+        : ChessEnding(owner, "FixedPlan"), move_(std::move(move)), asked_(asked) {}
+    bool appliesTo(const PieceList&, const PieceList&, const PieceList&,
+                   const PieceList&) override {
+        ++asked_;
+        return true;
+    }
+    MoveProposal proposeMove(const std::string&, bool, int, const PieceList&, const PieceList&,
+                             const PieceList&, const PieceList&) override {
+        ++asked_;
+        MoveProposal proposal = emptyResult();
+        proposal.move = move_;
+        return proposal;
+    }
+
+  private:
+    std::string move_;
+    int& asked_;
+};
+
+// The FEN's position on a ScriptedLine: the pieces of strategyFromFen's board, with their names
+// (the snapshot restores by name) and castling rights, White to move. The fixed plan stands
+// first among the ending plans, so the real plans are never asked.
+struct ScriptedPosition {
+    ScriptedPosition(const std::string& fen, const std::string& planMove) {
+        const std::unique_ptr<WowChessStrategy> source = strategyFromFen(fen);
+        s.newGame("UCI");
+        s.setGameMode("UCI", 1);
+        const BoardRecord& board = *source->currentBoard();
+        for (const bool first : {true, false}) {
+            for (const ChessPiece* piece : first ? board.firstSidePieces : board.secondSidePieces) {
+                s.createPiece(first, 1, piece->name, piece->square, "UCI", true);
+                ChessPiece* copy = s.pieceAt(piece->square);
+                copy->name = piece->name;
+                copy->castlingAllowed = piece->castlingAllowed;
+            }
+        }
+        s.attachBoard("UCI");
+        const test::SideLists own = test::sideListsOf(s, 0);
+        const test::SideLists enemy = test::sideListsOf(s, 1);
+        s.ownPieces = own.descending;
+        s.ownPiecesAscending = own.ascending;
+        s.enemyPieces = enemy.descending;
+        s.enemyPiecesAscending = enemy.ascending;
+        s.snapshotPieceSquares(s.ownPieces, s.enemyPieces);
+        s.endings.insert(s.endings.begin(), new FixedPlan(&s, planMove, planAsked));
+        searchStopFlag.store(false);
+        lookaheadStartMs.store(wallClockMs());
+        before = takeBoardSnapshot(s);
+    }
+
+    MoveProposal evaluate() {
+        return *evaluateCandidateSlice(s, s.ownPieces, s.ownPiecesAscending, s.enemyPieces,
+                                       s.enemyPiecesAscending, "UCI", "", true, false, false, 0, 1,
+                                       60000);
+    }
+
+    int planAsked = 0;  // declared before s: the plan holds a reference to it
+    ScriptedLine s;
+    BoardSnapshot before;
+};
+
+// A move history of 13 plies in which the move came 4 and 8 plies ago: the look-ahead's
+// repetition test (own moves only) holds for it.
+std::vector<std::string> historyRepeating(const std::string& move) {
+    std::vector<std::string> history(13, "a2a3");
+    history[13 - 4] = move;
+    history[13 - 8] = move;
+    return history;
+}
+
+// One candidate in a position and the script of its line; what the look-ahead makes of it.
+struct ScoreRow {
+    const char* label;
+    const char* fen;
+    const char* candidate;
+    std::vector<std::string> plies;  // the scripted answers; "false" after them
+    bool repeats;                    // the candidate's squares repeat the own moves
+    const char* planMove;            // the applying plan's move, "" for none
+    double weight;
+    int level;
+    int pliesAsked;  // the line's length: how often the pipeline was asked
+};
+
+TEST(LookaheadScoring, LineScoreOfEachScript) {
+    // White: king e1, knight e3. Black: king e8, queen d5, pawn h7 (three pieces: no bonus for
+    // a capture against a two-piece side).
+    const char* kn = "4k3/7p/8/3q4/8/4N3/8/4K3 w - - 0 1";
+    // White: rook d1, king e1, knight g1; the black queen takes on d1 or, after g1f3, on f3.
+    const char* loose = "4k3/7p/8/3q4/8/8/8/3RK1N1 w - - 0 1";
+    const char* castle = "4k3/7p/8/8/8/8/8/4K2R w K - 0 1";
+    const double noMove = 0.5 / 0.85;
+    const std::vector<std::string> ownMate1 = {"e8d8", "true"};
+    const std::vector<std::string> enemyMate2 = {"e8d8", "e1f1", "true"};
+    const std::vector<std::string> ownMate3 = {"e8d8", "e1f1", "d8e8", "true"};
+    const std::vector<std::string> ownMate5 = {"e8d8", "e1f1", "d8e8", "f1e1", "e8d8", "true"};
+    const std::vector<ScoreRow> rows = {
+        {"quiet move", kn, "e3c2", {}, false, "", 0.01, 0, 1},
+        {"repetition starts 10 lower", kn, "e3c2", {}, true, "", -9.99, 0, 1},
+        {"king move starts 0.5 lower", kn, "e1f1", {}, false, "", -0.49, 0, 1},
+        // 2 x base + 2 x (9 - 3) / 5 + 9.
+        {"capture counts its term twice", kn, "e3xd5", {}, false, "", 11.01, 0, 1},
+        {"repeating capture counts the base twice", kn, "e3xd5", {}, true, "", -8.99, 0, 1},
+        {"no answer, then no own move", kn, "e3c2", {"", ""}, false, "", -noMove, 1, 2},
+        {"no answer twice", kn, "e3c2", {"", "e1f1", ""}, false, "", -noMove + 0.01, 2, 3},
+        {"own side mated at ply 1", kn, "e3c2", ownMate1, false, "", 0.02 - 15.0, 0, 2},
+        {"opponent mated at ply 2", kn, "e3c2", enemyMate2, false, "", 15.03, 0, 3},
+        {"own side mated at ply 3", kn, "e3c2", ownMate3, false, "", 0.04 - 15.0 * 0.85, 0, 4},
+        {"own side mated at ply 5", kn, "e3c2", ownMate5, false, "", 0.06 - 15.0 * 0.65 * 0.65, 0,
+         6},
+        // -10 + 0.01 - 5 falls below -14.5 after the opponent's ply: the line ends there.
+        {"rook lost after a repetition: cut", loose, "g1h3", {"d5d1"}, true, "", -14.99, 0, 1},
+        {"rook lost without one", loose, "g1h3", {"d5d1"}, false, "", -4.98, 0, 2},
+        {"knight lost after a repetition", loose, "g1f3", {"d5f3"}, true, "", -12.98, 0, 2},
+        {"castling", castle, "e1g1h1f1", {}, false, "", 0.51, 0, 1},
+        {"the plan's move: no line", castle, "e1f1", {}, false, "e1f1", 0.8, 0, 0},
+        {"castling that is the plan's move", castle, "e1g1h1f1", {}, false, "e1g1", 1.8, 0, 0},
+    };
+    for (const ScoreRow& row : rows) {
+        SCOPED_TRACE(row.label);
+        ScriptedPosition pos(row.fen, row.planMove);
+        const std::string candidate = row.candidate;
+        pos.s.candidateMoves = {candidate};
+        pos.s.script = row.plies;
+        if (row.repeats) {
+            const int from = squareFromMoveText(candidate, true);
+            const int to = squareFromMoveText(candidate, false);
+            pos.s.gameRecord.moveHistory = historyRepeating(squareToText(from) + squareToText(to));
+            pos.before.moveHistory = pos.s.gameRecord.moveHistory;
+        }
+        const MoveProposal best = pos.evaluate();
+        EXPECT_EQ(best.move, candidate.substr(0, candidate.size() == 8 ? 4 : candidate.size()));
+        EXPECT_NEAR(best.weight, row.weight, 1e-9);
+        EXPECT_EQ(best.level, row.level);
+        EXPECT_EQ(pos.s.pliesAsked, row.pliesAsked);
+        if (*row.planMove != '\0') {
+            EXPECT_NE(best.name.find("FixedPlan"), std::string::npos) << best.name;
+        } else {
+            EXPECT_EQ(best.name, "scripted");
+        }
+        EXPECT_TRUE(boardUnchanged(pos.before, pos.s));
+    }
+}
+
+TEST(LookaheadScoring, EndingPlansAreAskedOnlyForCandidatesToPlay) {
+    ScriptedPosition empty("4k3/7p/8/8/8/8/8/4K2R w K - 0 1", "e1f1");
+    const MoveProposal fallback = empty.evaluate();
+    EXPECT_EQ(fallback.weight, -10.0);
+    EXPECT_EQ(empty.planAsked, 0);
+
+    ScriptedPosition one("4k3/7p/8/8/8/8/8/4K2R w K - 0 1", "e1f1");
+    one.s.candidateMoves = {"h1h2"};
+    one.evaluate();
+    EXPECT_EQ(one.planAsked, 2);  // once whether it applies, once for its move
+}
+
 // A clock that moves one millisecond at every reading, so a time budget of N ms runs out at a
 // fixed point of the line: the cut falls after every number of plies in turn.
 std::int64_t tickingClock() {
@@ -164,20 +343,16 @@ TEST(Lookahead, FallbackAfterACutLineMovesTheSideToMove) {
     }
 }
 
-// A Skill Level 3 search with workers, on a small position, within "Max thinking time" 1000.
+// A Skill Level 3 search with workers on a small position. That the budget stops a search is
+// shown with the test clock in find_move_test.cpp.
 TEST(Lookahead, SkillLevelThreeSearchOnASmallPosition) {
     auto strategy = strategyFromFen("4k3/8/8/3q4/8/4N3/8/4K3 w - - 0 1");
     BoardSnapshot before = takeBoardSnapshot(*strategy);
     testing::internal::CaptureStdout();
-    const std::int64_t start = wallClockMs();
     const std::string move = strategy->findMove("", "UCI", "", 3, true, false, false, 4, 1000, 5);
-    const std::int64_t elapsed = wallClockMs() - start;
     const std::string status = testing::internal::GetCapturedStdout();
     for (WowChessStrategy* clone : strategy->finishedClones) delete clone;
     EXPECT_EQ(move, "e3xd5");
-    // Loose on purpose (loaded machines, sanitizer builds); quillmarch_bench measures the
-    // 1,100 ms target.
-    EXPECT_LT(elapsed, 4000);
     EXPECT_NE(status.find(" e3xd5 "), std::string::npos) << status;
     before.ownPieces = strategy->ownPieces;
     before.ownPiecesAscending = strategy->ownPiecesAscending;

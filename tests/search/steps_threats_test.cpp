@@ -40,10 +40,14 @@ TEST(StepMultipleManPiecesCheckedExtended, ProposalOfEachPosition) {
 
 TEST(StepCheckKingToCaptureLater, ProposalOfEachPosition) {
     const std::vector<StepRow> cases = {
-        // Qe8+ Kh7 Qe4+ would fork the king and the knight, but after the second check the king
-        // itself is the capture worth most, which the step never counts as the win.
+        // Qe8+ Kh7 Qe4+ would fork the king and the knight, but after the second check the
+        // unguarded king is the capture worth most, which the step never counts as the win.
         {"the checked king is the best capture", "7k/6p1/7p/8/1n6/8/4Q3/K7 w - - 0 1", true, 2,
          false, "", "", 0.0},
+        // Qd3+: after every answer the queen checks again and the knight on a7 tops the
+        // captures, as the checked king does only on an uncovered square.
+        {"the checked king's square is covered", "8/n4qp1/6k1/8/8/7Q/7K/8 w - - 0 1", true, 2,
+         false, "checkKingToCaptureLater", "h3d3", 3.0},
         {"the first check can be taken", "r6k/6p1/7p/8/1n6/8/4Q3/K7 w - - 0 1", true, 2, false, "",
          "", 0.0},
         {"below Skill Level 2", "7k/6p1/7p/8/1n6/8/4Q3/K7 w - - 0 1", true, 1, false, "", "", 0.0},
