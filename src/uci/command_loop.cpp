@@ -45,6 +45,21 @@ std::vector<std::string> whitespaceTokens(const std::string& line) {
     return tokens;
 }
 
+// The option name of a "setoption" line: the words after "name" up to "value" (or the end),
+// joined by single blanks; "" when the line has no "name".
+std::string optionName(const std::string& line) {
+    const std::vector<std::string> tokens = whitespaceTokens(line);
+    auto word = std::find(tokens.begin(), tokens.end(), "name");
+    std::string name;
+    if (word == tokens.end()) {
+        return name;
+    }
+    for (++word; word != tokens.end() && *word != "value"; ++word) {
+        name += (name.empty() ? "" : " ") + *word;
+    }
+    return name;
+}
+
 }  // namespace
 
 void UCIServer::commandLoop() { commandLoop(std::cin, std::cout); }
@@ -128,9 +143,13 @@ void UCIServer::handleUci(std::ostream& out) {
 void UCIServer::handleSetOption(const std::string& line, std::ostream& out) {
     const bool skill = holds(line, "Skill Level");
     const bool thinking = holds(line, "Max thinking");
-    const bool opening = holds(line, "Opening type");
+    // "type" is a keyword of the protocol's option lines, so GUIs read the option "Opening
+    // type" as "Opening" and send that name; both select it.
+    const std::string name = optionName(line);
+    const bool opening = holds(line, "Opening type") || name == "Opening";
     lastCommand = "setoption";
     if (!skill && !thinking && !opening) {
+        reportError("setoption: unknown option '" + name + "'", out);
         return;
     }
     // The value is the line's last blank-separated token. A value that is missing or no int
@@ -157,54 +176,51 @@ void UCIServer::handleSetOption(const std::string& line, std::ostream& out) {
 
 void UCIServer::handlePosition(const std::string& line, std::ostream& out) {
     const std::vector<std::string> tokens = whitespaceTokens(line);
-    if (holds(line, "startpos")) {
+    // The new position is built and checked in full before it replaces the held one: a line
+    // with a bad FEN or a move that cannot be played changes nothing.
+    FenFields fen;
+    std::vector<std::string> moves;
+    const bool startpos = holds(line, "startpos");
+    if (startpos) {
         // The moves follow "moves"; without that word every token after "startpos" is one.
         auto first = std::find(tokens.begin(), tokens.end(), "moves");
         if (first == tokens.end()) {
             first = std::find(tokens.begin(), tokens.end(), "startpos");
         }
-        const std::vector<std::string> moves(
-            first == tokens.end() ? tokens.end() : first + 1, tokens.end());
-        fenPlacement.clear();
-        fenCastling.clear();
-        fenEnPassant.clear();
-        WowChessStrategy check;
-        const ReplayResult replay = buildPosition(check, moves, "", "", false);
-        moveList = replay.replayed;
+        moves.assign(first == tokens.end() ? tokens.end() : first + 1, tokens.end());
+    } else {
+        const auto fenToken = std::find(tokens.begin(), tokens.end(), "fen");
+        if (!holds(line, "fen") || fenToken == tokens.end()) {
+            reportError("position needs startpos or fen", out);
+            return;
+        }
+        std::string error =
+            parseFenTokens(tokens, static_cast<std::size_t>(fenToken - tokens.begin()), fen, moves);
+        if (error.empty()) {
+            error = fenCheckError(fen, clientType);
+        }
+        if (!error.empty()) {
+            reportError(error, out);
+            return;
+        }
+    }
+    WowChessStrategy check;
+    const ReplayResult replay = buildPosition(check, moves, fen, false);
+    if (!replay.error.empty()) {
+        reportError(replay.error, out);
+        return;
+    }
+    moveList = replay.replayed;
+    fenPlacement = fen.placement;
+    fenCastling = fen.castling;
+    fenEnPassant = fen.enPassant;
+    if (startpos) {
+        // The side letter stays: it is read only together with a FEN placement.
         moveCount = static_cast<int>(moveList.size());
         fenPosition = false;
         lastCommand = "startpos";
-        if (!replay.error.empty()) {
-            reportError(replay.error, out);
-        }
-        return;
-    }
-    const auto fenToken = std::find(tokens.begin(), tokens.end(), "fen");
-    if (!holds(line, "fen") || fenToken == tokens.end()) {
-        reportError("position needs startpos or fen", out);
-        return;
-    }
-    FenFields fen;
-    std::vector<std::string> moves;
-    std::string error = parseFenTokens(
-        tokens, static_cast<std::size_t>(fenToken - tokens.begin()), fen, moves);
-    if (error.empty()) {
-        error = fenCheckError(fen, clientType);
-    }
-    if (!error.empty()) {
-        // The position stays as it was.
-        reportError(error, out);
-        return;
-    }
-    fenPlacement = fen.placement;
-    sideToMove = fen.side;
-    fenCastling = fen.castling;
-    fenEnPassant = fen.enPassant;
-    WowChessStrategy check;
-    const ReplayResult replay = buildPosition(check, moves, fenPlacement, sideToMove, false);
-    moveList = replay.replayed;
-    if (!replay.error.empty()) {
-        reportError(replay.error, out);
+    } else {
+        sideToMove = fen.side;
     }
 }
 

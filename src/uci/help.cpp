@@ -1,8 +1,10 @@
 // "help": the squares the piece on a given square can go to after the line's moves.
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "board/chess_king.h"
+#include "board/legal_moves.h"
 #include "board/log.h"
 #include "board/numbers.h"
 #include "board/strategy.h"
@@ -35,12 +37,15 @@ std::string UCIServer::helpCommand(const std::string& line) {
     writeLog("subcommand " + squareText, helpLog);
 
     WowChessStrategy board;
-    const ReplayResult replay = buildPosition(board, moves, "", "", false);
-    // The moves played become the loop's position, from the start position.
+    const ReplayResult replay = buildPosition(board, moves, FenFields{}, false);
+    // The line's moves become the loop's move list. Moves are played from the start position,
+    // so a line that carries some drops the FEN placement; a line without moves keeps it.
     moveList = replay.replayed;
-    fenPlacement.clear();
-    fenCastling.clear();
-    fenEnPassant.clear();
+    if (!moves.empty()) {
+        fenPlacement.clear();
+        fenCastling.clear();
+        fenEnPassant.clear();
+    }
 
     std::vector<int> squares;
     ChessPiece* piece = nullptr;
@@ -49,22 +54,40 @@ std::string UCIServer::helpCommand(const std::string& line) {
     } catch (const std::runtime_error&) {
         piece = nullptr;  // no square named: the answer lists nothing
     }
-    if (piece != nullptr) {
+    if (piece != nullptr && piece->square >= 0) {
         const SquareList captures = piece->targetsWithGain(1);
         const SquareList quiet = piece->freeTargets();
-        if (dynamic_cast<ChessKing*>(piece) != nullptr && piece->square >= 0) {
-            // The rooks of the king's own back rank, h-file first: 77 and 7 for White's king
-            // on rank 1, 70 and 0 for Black's on rank 8.
+        // Only the piece's legal moves are listed. A piece of the side not to move is answered
+        // as if it were its turn, without en passant (the last move was its own side's).
+        const int side = replay.whiteToMove ? 0 : 1;
+        const std::vector<LegalMove> legal =
+            legalMoves(board, piece->color, piece->color == side ? replay.lastMoveText : "");
+        const auto isLegalStep = [&](int target) {
+            return std::any_of(legal.begin(), legal.end(), [&](const LegalMove& move) {
+                return !move.isCastling && move.from == piece->square && move.to == target;
+            });
+        };
+        if (dynamic_cast<ChessKing*>(piece) != nullptr) {
+            // The castlings come from the legal-move list, which probes them without moving the
+            // king: the rook of the king's own back rank on the h-file first, then on the
+            // a-file (77 and 7 for White's king on rank 1, 70 and 0 for Black's on rank 8).
             const int row = piece->square % 10;
             for (const int rookSquare : {70 + row, row}) {
-                const int target = piece->castleMove(rookSquare, false, true);
-                if (target >= 0) {
+                for (const LegalMove& move : legal) {
+                    if (move.isCastling && move.from == piece->square &&
+                        move.rookFrom == rookSquare) {
+                        squares.push_back(move.to);
+                    }
+                }
+            }
+        }
+        for (const SquareList* targets : {&quiet, &captures}) {
+            for (const int target : *targets) {
+                if (isLegalStep(target)) {
                     squares.push_back(target);
                 }
             }
         }
-        squares.insert(squares.end(), quiet.begin(), quiet.end());
-        squares.insert(squares.end(), captures.begin(), captures.end());
     }
     std::string reply = "helpOut ";
     for (std::size_t i = 0; i < squares.size(); ++i) {

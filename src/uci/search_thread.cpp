@@ -39,25 +39,23 @@ private:
 }  // namespace
 
 ReplayResult UCIServer::buildPosition(WowChessStrategy& target,
-                                      const std::vector<std::string>& moves,
-                                      const std::string& placement, const std::string& sideText,
+                                      const std::vector<std::string>& moves, const FenFields& fen,
                                       bool forSearch) {
     target.newGame(clientType);
     target.setGameMode(clientType, 1);
-    if (placement.empty()) {
+    if (fen.placement.empty()) {
         target.setupStartPosition(clientType, boardOrientation, true);
     } else if (forSearch) {
-        setupFromFen(&target, placement);
+        setupFromFen(&target, fen.placement);
     } else {
-        placeFenPieces(target, placement, clientType, boardOrientation);
+        placeFenPieces(target, fen.placement, clientType, boardOrientation);
     }
     target.attachBoard(clientType);
     std::string lastMove;
     bool whiteToMove = true;
-    if (!placement.empty()) {
-        const FenFields fen{placement, sideText, fenCastling, fenEnPassant};
+    if (!fen.placement.empty()) {
         lastMove = applyFenRights(target, fen, clientType);
-        whiteToMove = sideText != "b";
+        whiteToMove = fen.side != "b";
     }
     return replayMoves(target, moves, whiteToMove, lastMove, clientType, boardOrientation);
 }
@@ -68,7 +66,8 @@ std::string UCIServer::searchThread(std::vector<std::string> moves, std::string 
     WowChessStrategy master;
     CloneReaper reaper(master);
 
-    const ReplayResult replay = buildPosition(master, moves, placement, sideText, true);
+    const ReplayResult replay = buildPosition(
+        master, moves, FenFields{placement, sideText, fenCastling, fenEnPassant}, true);
     if (!replay.error.empty()) {
         searchError = replay.error;
     }

@@ -8,6 +8,7 @@
 #include "board/chess_king.h"
 #include "board/chess_pawn.h"
 #include "board/chess_rook.h"
+#include "board/legal_moves.h"
 #include "board/notation.h"
 #include "board/strategy.h"
 #include "uci/uci_move.h"
@@ -40,76 +41,107 @@ bool holdsSquare(const SquareList& squares, int square) {
     return std::find(squares.begin(), squares.end(), square) != squares.end();
 }
 
+// The coordinate text of the token when the piece can make it by its own move geometry, or ""
+// when it cannot.
+std::string candidateText(const std::string& token, MoveTextKind kind, ChessPiece* piece,
+                          const std::string& lastMove) {
+    const std::string from = squareToText(piece->square);
+    const bool isPawn = dynamic_cast<ChessPawn*>(piece) != nullptr;
+    const bool letterMatches = !token.empty() && pieceLetter(piece) == token[0];
+    switch (kind) {
+        case SQUARE_ONLY: {
+            const int target = squareAt(token, 0);
+            if (isPawn && fileOfSquare(piece->square) == fileOfSquare(target) &&
+                holdsSquare(piece->freeTargets(), target)) {
+                return from + token;
+            }
+            break;
+        }
+        case FILE_CAPTURE: {
+            const int target = squareAt(token, 2);
+            const bool enPassant =
+                !lastMove.empty() && target >= 0 && piece->enPassantTarget(lastMove) == target;
+            if (isPawn && fileOfSquare(piece->square) == fileOfLetter(token[0]) &&
+                (holdsSquare(piece->targetsWithGain(1), target) || enPassant)) {
+                return from + token.substr(1);
+            }
+            break;
+        }
+        case PIECE_TO_SQUARE:
+            if (letterMatches && holdsSquare(piece->freeTargets(), squareAt(token, 1))) {
+                return from + token.substr(1);
+            }
+            break;
+        case PIECE_CAPTURE:
+            if (letterMatches && holdsSquare(piece->targetsWithGain(1), squareAt(token, 2))) {
+                return from + token.substr(1);
+            }
+            break;
+        case PIECE_FILE_TO_SQUARE:
+            if (letterMatches && fileOfSquare(piece->square) == fileOfLetter(token[1]) &&
+                holdsSquare(piece->freeTargets(), squareAt(token, 2))) {
+                return from + token.substr(2);
+            }
+            break;
+        case PIECE_FILE_CAPTURE:
+            if (letterMatches && fileOfSquare(piece->square) == fileOfLetter(token[1]) &&
+                holdsSquare(piece->targetsWithGain(1), squareAt(token, 3))) {
+                return from + token.substr(2);
+            }
+            break;
+        case PIECE_RANK_TO_SQUARE:
+            if (letterMatches && rowOfSquare(piece->square) == rowOfDigit(token[1]) &&
+                holdsSquare(piece->freeTargets(), squareAt(token, 2))) {
+                return from + token.substr(2);
+            }
+            break;
+        case PIECE_RANK_CAPTURE:
+            if (letterMatches && rowOfSquare(piece->square) == rowOfDigit(token[1]) &&
+                holdsSquare(piece->targetsWithGain(1), squareAt(token, 3))) {
+                return from + token.substr(2);
+            }
+            break;
+        default:
+            return "";
+    }
+    return "";
+}
+
 // The coordinate text of one token for the side's candidates, or "" when no candidate can
-// make it.
+// make it. When several pieces reach the target (one of them pinned, say), the first whose move
+// is legal is taken; when none is, the first that reaches it.
 std::string translateToken(const std::string& token, const PieceList& candidates,
-                           const std::string& lastMove) {
+                           WowChessStrategy& board, int color) {
     const MoveTextKind kind = classifyMoveText(token);
+    const std::string lastMove = board.lastMove();
+    std::string firstMatch;
+    std::vector<LegalMove> legal;
+    bool legalKnown = false;
     for (ChessPiece* piece : candidates) {
         if (piece == nullptr || piece->square < 0) {
             continue;
         }
-        const std::string from = squareToText(piece->square);
-        const bool isPawn = dynamic_cast<ChessPawn*>(piece) != nullptr;
-        const bool letterMatches = !token.empty() && pieceLetter(piece) == token[0];
-        switch (kind) {
-            case SQUARE_ONLY: {
-                const int target = squareAt(token, 0);
-                if (isPawn && fileOfSquare(piece->square) == fileOfSquare(target) &&
-                    holdsSquare(piece->freeTargets(), target)) {
-                    return from + token;
-                }
-                break;
-            }
-            case FILE_CAPTURE: {
-                const int target = squareAt(token, 2);
-                const bool enPassant = !lastMove.empty() && target >= 0 &&
-                                       piece->enPassantTarget(lastMove) == target;
-                if (isPawn && fileOfSquare(piece->square) == fileOfLetter(token[0]) &&
-                    (holdsSquare(piece->targetsWithGain(1), target) || enPassant)) {
-                    return from + token.substr(1);
-                }
-                break;
-            }
-            case PIECE_TO_SQUARE:
-                if (letterMatches && holdsSquare(piece->freeTargets(), squareAt(token, 1))) {
-                    return from + token.substr(1);
-                }
-                break;
-            case PIECE_CAPTURE:
-                if (letterMatches && holdsSquare(piece->targetsWithGain(1), squareAt(token, 2))) {
-                    return from + token.substr(1);
-                }
-                break;
-            case PIECE_FILE_TO_SQUARE:
-                if (letterMatches && fileOfSquare(piece->square) == fileOfLetter(token[1]) &&
-                    holdsSquare(piece->freeTargets(), squareAt(token, 2))) {
-                    return from + token.substr(2);
-                }
-                break;
-            case PIECE_FILE_CAPTURE:
-                if (letterMatches && fileOfSquare(piece->square) == fileOfLetter(token[1]) &&
-                    holdsSquare(piece->targetsWithGain(1), squareAt(token, 3))) {
-                    return from + token.substr(2);
-                }
-                break;
-            case PIECE_RANK_TO_SQUARE:
-                if (letterMatches && rowOfSquare(piece->square) == rowOfDigit(token[1]) &&
-                    holdsSquare(piece->freeTargets(), squareAt(token, 2))) {
-                    return from + token.substr(2);
-                }
-                break;
-            case PIECE_RANK_CAPTURE:
-                if (letterMatches && rowOfSquare(piece->square) == rowOfDigit(token[1]) &&
-                    holdsSquare(piece->targetsWithGain(1), squareAt(token, 3))) {
-                    return from + token.substr(2);
-                }
-                break;
-            default:
-                return "";
+        const std::string text = candidateText(token, kind, piece, lastMove);
+        if (text.empty()) {
+            continue;
+        }
+        if (!legalKnown) {
+            legal = legalMoves(board, color, lastMove);
+            legalKnown = true;
+        }
+        const int from = squareFromMoveText(text, true);
+        const int to = squareFromMoveText(text, false);
+        const bool isLegal = std::any_of(legal.begin(), legal.end(), [&](const LegalMove& move) {
+            return move.from == from && move.to == to;
+        });
+        if (isLegal) {
+            return text;
+        }
+        if (firstMatch.empty()) {
+            firstMatch = text;
         }
     }
-    return "";
+    return firstMatch;
 }
 
 // A token as short algebraic notation writes it, read into its move and its promotion piece.
@@ -184,7 +216,7 @@ std::string UCIServer::translateMoves(const std::string& movesText, const std::s
         } else if (kind == COORDINATE_MOVE) {
             result = san.move;
         } else {
-            result = translateToken(san.move, candidates, board.lastMove());
+            result = translateToken(san.move, candidates, board, color);
         }
         if (result.empty()) {
             stop();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "search/engine_globals.h"
+#include "uci/fen_setup.h"
 #include "uci/move_replay.h"
 
 namespace com::brenod::quillmarch {
@@ -114,13 +115,12 @@ private:
     void handleGo(std::ostream& out);
     // Writes one error line for a failed command.
     void reportError(const std::string& message, std::ostream& out);
-    // Builds the position on a fresh strategy: the game, the start position or the FEN
-    // placement with its castling and en-passant fields, the owner of every piece, and the
+    // Builds the position on a fresh strategy: the game, the start position (empty placement)
+    // or the FEN with its castling and en-passant fields, the owner of every piece, and the
     // legal prefix of the moves replayed. forSearch runs the FEN set-up with its logging and
     // bookkeeping; without it the pieces are only placed (the position line's check).
     ReplayResult buildPosition(WowChessStrategy& target, const std::vector<std::string>& moves,
-                               const std::string& placement, const std::string& sideText,
-                               bool forSearch);
+                               const FenFields& fen, bool forSearch);
 
     std::string searchError;  // why the last search could not run as asked; "" when it did
 };

@@ -7,6 +7,8 @@
 #include <fstream>
 
 #include "uci/engine_process.h"
+#include "uci/help_reply.h"
+#include "uci/uci_test_support.h"
 
 namespace com::brenod::quillmarch {
 namespace {
@@ -99,6 +101,8 @@ TEST_F(EngineEndToEnd, EveryBadInputGetsOneErrorLineAndTheDialogueGoesOn) {
         "position startpos moves e2e5",
         "position fen 4k3/8/8/8/8/8/8/4K3 w - - 0 1 moves e8e7",
         "position fen 4k2R/8/8/8/8/8/8/4K3 w - - 0 1",  // White could take the king
+        "setoption name Hash value 16",
+        "setoption name Opening value two",
     };
     for (const char* line : bad) {
         const EngineRun r = run(std::string(line) + "\nisready\n");
@@ -118,8 +122,77 @@ TEST_F(EngineEndToEnd, OptionsWithValidValuesAreTakenSilently) {
     const EngineRun r = run(
         "setoption name Skill Level value 1\n"
         "setoption name Max thinking time value 1000\n"
-        "setoption name Opening type value 2\nisready\n");
+        "setoption name Opening type value 2\n"
+        "setoption name Opening value 2\nisready\n");
     EXPECT_EQ(r.lines, (std::vector<std::string>{"readyok"}));
+}
+
+TEST_F(EngineEndToEnd, OpeningTypeIsSetUnderBothNames) {
+    // Types 1 to 3 open with the English Opening, the Ruy Lopez and the Stonewall Attack.
+    const EngineRun r = run(
+        "setoption name Skill Level value 0\nposition startpos\n"
+        "setoption name Opening value 1\ngo\n"
+        "setoption name Opening value 2\ngo\n"
+        "setoption name Opening type value 3\ngo\n");
+    EXPECT_EQ(withPrefix(r, "bestmove "),
+              (std::vector<std::string>{"bestmove c2c4", "bestmove e2e4", "bestmove d2d4"}));
+    EXPECT_TRUE(withPrefix(r, "info string error").empty());
+}
+
+TEST_F(EngineEndToEnd, RefusedPositionLineKeepsThePositionHeld) {
+    const EngineRun r = run(
+        "setoption name Skill Level value 0\n"
+        "position startpos moves e2e4 e7e5\n"
+        "position startpos moves g1f3 zz9 e7e5\ngo\n"
+        "position fen 4k3/8/8/8/8/8/8/4K2R w K - 0 1\n"
+        "position startpos moves e2e4 e7e6 e1e3\ngo\n");
+    EXPECT_EQ(withPrefix(r, "info string error: "),
+              (std::vector<std::string>{"info string error: unknown move text 'zz9'",
+                                        "info string error: illegal move 'e1e3'"}));
+    const std::vector<std::string> answers = withPrefix(r, "bestmove ");
+    ASSERT_EQ(answers.size(), 2u);
+    // White's answer after e2e4 e7e5, then a move of the king or the rook of the FEN.
+    testing::UciPosition afterE5 = testing::uciPosition("startpos", {"e2e4", "e7e5"});
+    const std::vector<std::string> white = testing::legalMovesOf(afterE5);
+    EXPECT_NE(std::find(white.begin(), white.end(), answers[0].substr(9)), white.end())
+        << answers[0];
+    testing::UciPosition fen = testing::uciPosition("4k3/8/8/8/8/8/8/4K2R w K - 0 1");
+    const std::vector<std::string> fenMoves = testing::legalMovesOf(fen);
+    EXPECT_NE(std::find(fenMoves.begin(), fenMoves.end(), answers[1].substr(9)), fenMoves.end())
+        << answers[1];
+}
+
+TEST_F(EngineEndToEnd, HelpWithoutMovesKeepsTheFenPlacement) {
+    const EngineRun r = run(
+        "setoption name Skill Level value 0\n"
+        "position fen 4k3/8/8/8/8/8/8/4K3 w - - 0 1\nhelp 99\ngo\n"
+        "help 99 d2d4\ngo\n");
+    EXPECT_EQ(withPrefix(r, "helpOut"), (std::vector<std::string>{"helpOut ", "helpOut "}));
+    const std::vector<std::string> answers = withPrefix(r, "bestmove ");
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[0].substr(0, 11), "bestmove e1");  // the lone white king moves
+    // With moves the line is played from the start position: Black answers d2d4.
+    testing::UciPosition afterD4 = testing::uciPosition("startpos", {"d2d4"});
+    const std::vector<std::string> black = testing::legalMovesOf(afterD4);
+    EXPECT_NE(std::find(black.begin(), black.end(), answers[1].substr(9)), black.end())
+        << answers[1];
+}
+
+TEST_F(EngineEndToEnd, HelpAndTranslateNameOnlyLegalMoves) {
+    const EngineRun r = run(
+        "help 25 e2e4 e7e5 d2d4 f8b4 b1c3 g8f6\n"
+        "help 47 f2f3 e7e5 g2g4 d8h4\n"
+        "help 47 e2e4 e7e5 g1f3 g8f6 f1c4 f8c5 e1e2 e8e7 e2e1 e7e8\n"
+        "help 47 d2d4 d7d5 b1c3 b8c6 c1f4 c8f5 d1d2 d8d7 g1f3 g8f6 e2e3 e7e6 f1e2 f8e7\n"
+        "translate e4 e5 d4 Bb4+ Nc3 Nf6 Ne2 O-O\n");
+    ASSERT_EQ(r.lines.size(), 5u);
+    EXPECT_EQ(r.lines[0], "helpOut ");  // the knight on c3 is pinned
+    EXPECT_EQ(r.lines[1], "helpOut ");  // the king is mated
+    // The king has moved and come back: no castling, only e2 and f1.
+    EXPECT_EQ(testing::sortedHelpReply(r.lines[2], 0), "helpOut 46,57");
+    // Both castlings, king side first, then d1 and f1.
+    EXPECT_EQ(testing::sortedHelpReply(r.lines[3], 2), "helpOut 67,27,37,57");
+    EXPECT_EQ(r.lines[4], "translated e2e4 e7e5 d2d4 f8b4 b1c3 g8f6 g1e2 e8g8");
 }
 
 TEST_F(EngineEndToEnd, TranslateAndHelpAnswerOnOneLine) {

@@ -214,14 +214,19 @@ class FuzzScript {
                 searchedAt_[skill_] = true;
                 break;
             case Handler::Help: {
-                // "help" plays the line's moves from the start position and keeps them.
+                // "help" plays the line's moves from the start position and keeps them; a line
+                // without moves empties the move list and keeps the FEN.
                 std::string received = line;
                 if (!received.empty() && received.back() == '\r') {
                     received.pop_back();
                 }
-                testing::UciPosition played =
-                    testing::uciPosition("startpos", extractMoves(received));
-                held_ = HeldPosition{"startpos", played.replay.replayed};
+                const std::vector<std::string> moves = extractMoves(received);
+                if (moves.empty()) {
+                    held_.moves.clear();
+                } else {
+                    testing::UciPosition played = testing::uciPosition("startpos", moves);
+                    held_ = HeldPosition{"startpos", played.replay.replayed};
+                }
                 break;
             }
             default:
@@ -351,7 +356,9 @@ class FuzzScript {
     void addLegalPosition() {
         HeldPosition position = legalPosition();
         std::vector<std::string> sent = position.moves;
-        if (chance(30)) {
+        // A line with a move that cannot be played is refused whole: the position stays.
+        const bool refused = chance(30);
+        if (refused) {
             sent.push_back(refusedMove(position));
             if (chance(50)) {
                 sent.push_back("e2e4");  // never played: the replay stops at the refused move
@@ -368,7 +375,7 @@ class FuzzScript {
         if (replayed.replay.replayed != position.moves) {
             buildFaults.push_back(line);
         }
-        addPositionLine(line, &position);
+        addPositionLine(line, refused ? nullptr : &position);
     }
 
     // A FEN that no game can reach or that is not a FEN at all; the engine keeps its position.

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "uci/engine_process.h"
+#include "uci/help_reply.h"
 #include "uci/paths.h"
 
 namespace com::brenod::quillmarch {
@@ -91,6 +93,13 @@ TEST_F(UciServerTest, SetOptionKeepsTheOptionOnABadValue) {
         {"setoption name Max thinking time value 999", 3, 5000, 5, false},
         {"setoption name Max thinking time value 9999999", 3, 9999999, 5, false},
         {"setoption name Opening type value 9", 3, 5000, 9, false},
+        // GUIs read the name "Opening type" as "Opening" ("type" is a keyword there).
+        {"setoption name Opening value 2", 3, 5000, 2, false},
+        {"setoption name Opening value", 1, 5000, 5, true},
+        {"setoption name Openings value 2", 1, 5000, 5, true},
+        {"setoption name Hash value 16", 1, 5000, 5, true},
+        {"setoption name Skill value 2", 1, 5000, 5, true},
+        {"setoption", 1, 5000, 5, true},
         {"setoption name Skill Level value", 1, 5000, 5, true},
         {"setoption name Skill Level", 1, 5000, 5, true},
         {"setoption name Skill Level value two", 1, 5000, 5, true},
@@ -126,14 +135,31 @@ TEST_F(UciServerTest, PositionLinesReplaceTheWholePosition) {
     EXPECT_EQ(server_.moveList, (std::vector<std::string>{"e2e4", "e7e5"}));
     EXPECT_EQ(server_.fenPlacement, "");
 
-    // An illegal move keeps the moves before it only.
-    const std::string illegal = feed("position startpos moves e2e4 e7e5 e1e3 g1f3\n");
-    EXPECT_NE(illegal.find("illegal move 'e1e3'"), std::string::npos);
+    // A move that cannot be played refuses the whole line: one error line, and the position
+    // held before stays, the moves in front of the bad one included.
+    const std::string illegal = feed("position startpos moves g1f3 e7e5 e1e3 g1f3\n");
+    EXPECT_EQ(illegal, "info string error: illegal move 'e1e3'\n");
     EXPECT_EQ(server_.moveList, (std::vector<std::string>{"e2e4", "e7e5"}));
     // The null move is no move: it stops the replay like any unreadable text.
-    const std::string null = feed("position startpos moves e2e4 0000 e7e5\n");
+    const std::string null = feed("position startpos moves g1f3 0000 e7e5\n");
     EXPECT_EQ(null, "info string error: unknown move text '0000'\n");
-    EXPECT_EQ(server_.moveList, (std::vector<std::string>{"e2e4"}));
+    EXPECT_EQ(server_.moveList, (std::vector<std::string>{"e2e4", "e7e5"}));
+
+    // A held FEN with its fields survives a refused line of either kind.
+    feed("position fen r3k3/8/8/3pP3/8/8/8/4K2R w Kq d6 0 1 moves e1f1\n");
+    const std::vector<std::string> held{"e1f1"};
+    for (const char* line : {"position startpos moves e2e4 zz9", "position startpos moves e2e5",
+                             "position fen r3k3/8/8/8/8/8/8/4K2R w K - 0 1 moves a8a1 e1e2",
+                             "position fen 8/8/8/8/8/8/8/8 w"}) {
+        const std::string out = feed(std::string(line) + "\n");
+        EXPECT_EQ(out.rfind("info string error: ", 0), 0u) << line << ": " << out;
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << line << ": " << out;
+        EXPECT_EQ(server_.fenPlacement, "r3k3/8/8/3pP3/8/8/8/4K2R") << line;
+        EXPECT_EQ(server_.sideToMove, "w") << line;
+        EXPECT_EQ(server_.fenCastling, "Kq") << line;
+        EXPECT_EQ(server_.fenEnPassant, "d6") << line;
+        EXPECT_EQ(server_.moveList, held) << line;
+    }
 }
 
 TEST_F(UciServerTest, GoAnswersALegalMoveForTheSideToMove) {
@@ -185,6 +211,9 @@ TEST_F(UciServerTest, TranslateWritesCoordinateMoves) {
         {"e4 e5 Nf3 Nc6 Bb5 a6", "e2e4 e7e5 g1f3 b8c6 f1b5 a7a6", ""},
         {"d4 d5 c4 dxc4", "d2d4 d7d5 c2c4 d5xc4", ""},
         {"e4 e5 Nf3 Nf6 Bc4 Bc5 O-O O-O", "e2e4 e7e5 g1f3 g8f6 f1c4 f8c5 e1g1 e8g8", ""},
+        // Both knights reach e2; the one on c3 is pinned, so the one on g1 moves.
+        {"e4 e5 d4 Bb4+ Nc3 Nf6 Ne2 O-O", "e2e4 e7e5 d2d4 f8b4 b1c3 g8f6 g1e2 e8g8", ""},
+        {"e4 e5 d4 Bb4+ Nd2 Nf6 Nf3", "e2e4 e7e5 d2d4 f8b4 b1d2 g8f6 g1f3", ""},
         {"e2e4 Nf6", "e2e4 g8f6", ""},
         // Check, mate and annotation marks are dropped before the token is read.
         {"e4 e5 Qh5 Nc6 Bc4 Nf6 Qxf7#", "e2e4 e7e5 d1h5 b8c6 f1c4 g8f6 h5xf7", ""},
@@ -231,12 +260,52 @@ TEST_F(UciServerTest, HelpListsTheTargetsOfThePieceOnTheSquare) {
     EXPECT_EQ(
         server_.helpCommand("help 40 e2e4 e7e5 g1f3 g8f6 f1c4 f8c5 b1c3").rfind("helpOut 60,", 0),
         0u);
+    // Only legal targets, castlings first (king side, then queen side), then the quiet
+    // moves and the captures. The pieces' own searches draw their direction order, so the
+    // squares after the first `ordered` ones are compared in ascending order.
+    struct Case {
+        const char* line;
+        std::size_t ordered;
+        const char* reply;
+    };
+    const Case cases[] = {
+        // The knight on c3 is pinned to its king by the bishop on b4.
+        {"help 25 e2e4 e7e5 d2d4 f8b4 b1c3 g8f6", 0, "helpOut "},
+        // White is mated: its king has no square, f2 included.
+        {"help 47 f2f3 e7e5 g2g4 d8h4", 0, "helpOut "},
+        // Both castlings are open to White's king.
+        {"help 47 d2d4 d7d5 b1c3 b8c6 c1f4 c8f5 d1d2 d8d7 g1f3 g8f6 e2e3 e7e6 f1e2 f8e7", 2,
+         "helpOut 67,27,37,57"},
+        // Kings that went to the next rank and came back have lost their castlings.
+        {"help 47 e2e4 e7e5 g1f3 g8f6 f1c4 f8c5 e1e2 e8e7 e2e1 e7e8", 0, "helpOut 46,57"},
+        {"help 40 e2e4 e7e5 g1f3 g8f6 f1c4 f8c5 e1e2 e8e7 e2e1 e7e8 b1c3", 0, "helpOut 41,50"},
+        // In check from the bishop on b4 the pawn on c2 may only block on c3.
+        {"help 26 e2e4 e7e5 d2d4 f8b4", 0, "helpOut 25"},
+        // A capture stays listed when it is legal (the pawn takes on d5), after the step.
+        {"help 44 e2e4 d7d5", 1, "helpOut 43,33"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(testing::sortedHelpReply(server_.helpCommand(c.line), c.ordered), c.reply)
+            << c.line;
+    }
+
     // Malformed lines answer with what could be done.
     for (const char* line : {"help", "help ", "help xx", "help 33", "help 99 e2e4"}) {
         EXPECT_EQ(server_.helpCommand(line), "helpOut ") << line;
     }
     // A move that cannot be played stops the replay; the answer is for the position reached.
     EXPECT_EQ(server_.helpCommand("help 46 e2e5 e7e5"), server_.helpCommand("help 46"));
+    // A help line without moves empties the move list and keeps a held FEN; a line with moves
+    // plays them from the start position, so the FEN goes.
+    feed("position fen 4k3/8/8/8/8/8/3P4/4K3 w - - 0 1 moves e1f1\n");
+    EXPECT_EQ(feed("help 99\n"), "helpOut \n");
+    EXPECT_EQ(server_.fenPlacement, "4k3/8/8/8/8/8/3P4/4K3");
+    EXPECT_EQ(server_.sideToMove, "w");
+    EXPECT_TRUE(server_.moveList.empty());
+    feed("help 99 e2e4\n");
+    EXPECT_EQ(server_.fenPlacement, "");
+    EXPECT_EQ(server_.moveList, (std::vector<std::string>{"e2e4"}));
+
     const std::string log = fileText("help2.txt");
     EXPECT_NE(log.find(home_ + "/help2.txthelp 67\n"), std::string::npos) << log;
     EXPECT_NE(log.find("moves size0\n"), std::string::npos);
