@@ -93,8 +93,8 @@ TEST(PieceSearches, APieceWithoutABoardFindsNothing) {
     ChessKnight knight(17, 0, NknightWhite, nullptr, "UCI");
     ChessBishop bishop(27, 0, BishopWhite, nullptr, "UCI");
     ChessRook rook(7, 0, RookWhite, nullptr, "UCI");
-    for (ChessPiece* piece : std::vector<ChessPiece*>{&queen, &king, &pawn, &knight, &bishop,
-                                                      &rook}) {
+    for (ChessPiece* piece :
+         std::vector<ChessPiece*>{&queen, &king, &pawn, &knight, &bishop, &rook}) {
         expectNothingFound(piece, piece->typeName(), false);
     }
     EXPECT_EQ(king.castleMove(77, true, true), -1) << "no rook can be seen";
@@ -161,6 +161,41 @@ TEST(DirectionOrderCache, WithoutAStrategyNothingIsCachedAndThreadsShareOneDraw)
     EXPECT_EQ(order.get(nullptr), seen[0]) << "once drawn it needs no strategy";
 }
 
+TEST(DirectionOrderCache, AFixedScopeHandsOutTheFixedOrderAndThenTheDrawnOneAgain) {
+    const std::vector<int> oneToEight = {1, 2, 3, 4, 5, 6, 7, 8};
+    WowChessStrategy strategy;
+    DirectionOrder drawnFirst(9);
+    const std::vector<int> drawn = drawnFirst.get(&strategy);
+    ASSERT_EQ(drawn.size(), 8u);
+    DirectionOrder neverDrawn(5);
+    {
+        const FixedDirectionOrders outer;
+        EXPECT_EQ(drawnFirst.get(&strategy), oneToEight);
+        {
+            const FixedDirectionOrders inner;
+            EXPECT_EQ(neverDrawn.get(nullptr), (std::vector<int>{1, 2, 3, 4}));
+        }
+        EXPECT_TRUE(FixedDirectionOrders::active()) << "the outer scope is still open";
+        // Worker threads of a search read the orders while the scope is open.
+        std::vector<std::vector<int>> seen(4);
+        std::vector<std::thread> threads;
+        for (std::size_t i = 0; i < seen.size(); ++i) {
+            threads.emplace_back([&, i] { seen[i] = drawnFirst.get(&strategy); });
+        }
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+        for (const std::vector<int>& s : seen) {
+            EXPECT_EQ(s, oneToEight);
+        }
+        // Asking inside the scope draws nothing.
+        EXPECT_EQ(neverDrawn.get(&strategy), (std::vector<int>{1, 2, 3, 4}));
+    }
+    EXPECT_FALSE(FixedDirectionOrders::active());
+    EXPECT_EQ(drawnFirst.get(nullptr), drawn);
+    EXPECT_TRUE(neverDrawn.get(nullptr).empty()) << "nothing was drawn inside the scope";
+}
+
 TEST(FenFixture, BuildsTheBoardAsTheFrontEndDoes) {
     auto strategy = strategyFromFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
     ASSERT_NE(strategy->currentBoard(), nullptr);
@@ -196,18 +231,18 @@ TEST(FenFixture, CastlingFieldClearsTheRightsItDoesNotGive) {
 TEST(FenFixture, MalformedTextsAreRefused) {
     const char* texts[] = {
         "",
-        "8/8/8/8/8/8/8",                         // seven ranks
-        "8/8/8/8/8/8/8/8/8",                     // nine ranks
-        "9/8/8/8/8/8/8/8",                       // nine squares
-        "7/8/8/8/8/8/8/8",                       // seven squares
-        "ppppppppp/8/8/8/8/8/8/8",               // nine pieces
-        "8/8/8/8/8/8/8/7x",                      // no such piece
-        "8/8/8/8/8/8/8/8 x",                     // no such side
-        "8/8/8/8/8/8/8/8 w KK",                  // a right twice
-        "8/8/8/8/8/8/8/8 w - e4",                // no en-passant rank
-        "8/8/8/8/8/8/8/8 w - - x 1",             // no move number
-        "8/8/8/8/8/8/8/8 w - - 0 99999999999",   // out of range
-        "8/8/8/8/8/8/8/8 w - - 0 1 extra",       // seven fields
+        "8/8/8/8/8/8/8",                        // seven ranks
+        "8/8/8/8/8/8/8/8/8",                    // nine ranks
+        "9/8/8/8/8/8/8/8",                      // nine squares
+        "7/8/8/8/8/8/8/8",                      // seven squares
+        "ppppppppp/8/8/8/8/8/8/8",              // nine pieces
+        "8/8/8/8/8/8/8/7x",                     // no such piece
+        "8/8/8/8/8/8/8/8 x",                    // no such side
+        "8/8/8/8/8/8/8/8 w KK",                 // a right twice
+        "8/8/8/8/8/8/8/8 w - e4",               // no en-passant rank
+        "8/8/8/8/8/8/8/8 w - - x 1",            // no move number
+        "8/8/8/8/8/8/8/8 w - - 0 99999999999",  // out of range
+        "8/8/8/8/8/8/8/8 w - - 0 1 extra",      // seven fields
     };
     for (const char* text : texts) {
         EXPECT_THROW(strategyFromFen(text), std::runtime_error) << text;

@@ -12,10 +12,13 @@
 namespace com::brenod::quillmarch::test {
 
 // A FEN position with the strategy's four lists set for the side to move (white when `white`)
-// and a step context over them, as chooseMove's entry leaves them.
+// and a step context over them, as chooseMove's entry leaves them. The search's stop flag is
+// clear while it lives, as a new search leaves it, and clear again afterwards: a step that stops
+// the search (the opening book does) leaves nothing behind for the tests after it.
 struct SearchPosition {
     SearchPosition(const std::string& fen, bool white, int skillLevel, bool inLookahead = false)
         : strategy(strategyFromFen(fen)) {
+        searchStopFlag.store(false);
         const SideLists own = sideListsOf(*strategy, white ? 0 : 1);
         const SideLists enemy = sideListsOf(*strategy, white ? 1 : 0);
         strategy->ownPieces = own.descending;
@@ -33,6 +36,9 @@ struct SearchPosition {
         resetProposal(bestProposal);
         strategy->deciding = true;
     }
+    ~SearchPosition() { searchStopFlag.store(false); }
+    SearchPosition(const SearchPosition&) = delete;
+    SearchPosition& operator=(const SearchPosition&) = delete;
 
     std::string gameName = "UCI";
     std::string previous;

@@ -9,8 +9,14 @@
 namespace com::brenod::quillmarch {
 namespace {
 
+// The gate reads the search's stop flag and deadline: each test starts with neither set,
+// whatever the tests before it left, and leaves neither set.
 class StepGateTest : public ::testing::Test {
 protected:
+    void SetUp() override {
+        searchStopFlag.store(false);
+        searchDeadlineMs.store(0);
+    }
     void TearDown() override {
         searchStopFlag.store(false);
         searchDeadlineMs.store(0);

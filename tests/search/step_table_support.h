@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 
+#include "board/piece_direction_order.h"
 #include "board/strategy.h"
 #include "search/decision_steps.h"
 #include "search_test_support.h"
@@ -32,7 +34,8 @@ struct StepRow {
 
 // How a table runs its rows.
 struct StepTable {
-    bool fixedDirections = false;     // the pieces search their directions in the fixed order
+    bool fixedDirections = false;     // the pieces search their directions in the fixed order,
+                                      // whatever earlier tests of the process drew
     bool skillLevelInRecord = false;  // the game record's searchSkillLevel is the row's level
     bool recordsMoves = false;        // the step may write its move into the game's history
 };
@@ -47,8 +50,10 @@ inline bool isOneOf(const std::string& move, const std::string& alternatives) {
 // made bestProposal when its weight is above 0) and that every piece stands where it stood.
 inline void expectStepRow(DecisionStep step, const StepRow& row, const StepTable& table = {}) {
     SCOPED_TRACE(*row.label != '\0' ? row.label : row.fen);
+    std::optional<FixedDirectionOrders> fixedOrders;
     SearchPosition pos(row.fen, row.white, row.skillLevel, row.inLookahead);
     if (table.fixedDirections) {
+        fixedOrders.emplace();
         pos.strategy->randomIndexOrder = false;
     }
     if (table.skillLevelInRecord) {

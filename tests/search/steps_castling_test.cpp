@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "board/piece_direction_order.h"
 #include "board/strategy.h"
 #include "search/decision_steps.h"
 #include "search/search_globals.h"
@@ -36,6 +37,7 @@ TEST(StepResetForceCaptureAfterChecking, ProposalOfEachPosition) {
 }
 
 TEST(StepResetForceCaptureAfterChecking, WeighsNothingInASkillLevelThreeSearch) {
+    const FixedDirectionOrders fixedOrders;
     SearchPosition pos(kForcingCheck, true, 3, true);
     pos.strategy->randomIndexOrder = false;
     pos.strategy->gameRecord.searchSkillLevel = 3;

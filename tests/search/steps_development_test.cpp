@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "board/piece_direction_order.h"
 #include "board/strategy.h"
 #include "search/decision_steps.h"
 #include "search/search_globals.h"
@@ -40,6 +41,7 @@ TEST(StepDefendingOwnKingOrOutBasePosition, DevelopsAndRecordsTheMove) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
+        const FixedDirectionOrders fixedOrders;
         SearchPosition pos(c.fen, true, c.skillLevel);
         pos.strategy->randomIndexOrder = false;
         const std::vector<std::string> history = pos.strategy->gameRecord.moveHistory;
@@ -62,6 +64,7 @@ TEST(StepDefendingOwnKingOrOutBasePosition, DevelopsAndRecordsTheMove) {
 }
 
 TEST(StepDefendingOwnKingOrOutBasePosition, SkipNextRecordKeepsTheHistory) {
+    const FixedDirectionOrders fixedOrders;
     SearchPosition pos("1n2k3/8/8/8/8/8/8/1N2K3 w - - 0 1", true, 0);
     pos.strategy->randomIndexOrder = false;
     pos.strategy->gameRecord.skipNextRecord = true;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "board/piece_direction_order.h"
 #include "board/strategy.h"
 #include "search/decision_steps.h"
 #include "search/search_globals.h"
@@ -80,6 +81,7 @@ TEST(StepResetBlockingCapture, CoversTheBlockingPieceOnlyWhenOneIsMarked) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
+        const FixedDirectionOrders fixedOrders;
         SearchPosition pos(fen, true, c.skillLevel);
         pos.strategy->randomIndexOrder = false;
         pos.strategy->gameRecord.blockingPieceSquare = c.blockingSquare;
@@ -113,17 +115,14 @@ TEST(StepForceCaptureExchange, ProposalOfEachPosition) {
 }
 
 TEST(StepForceCaptureExchange, PassesOverARepeatingMove) {
+    const FixedDirectionOrders fixedOrders;
     SearchPosition pos(kStuckBishop, true, 1);
     pos.strategy->randomIndexOrder = false;
     // Thirteen moves in which b1a1 came back four plies ago and the last move matches the one
     // four plies before it.
-    std::vector<std::string> history;
-    for (int i = 0; i < 13; ++i) {
-        history.push_back("h" + std::to_string(i) + "g" + std::to_string(i));
-    }
-    history[13 - 4] = "b1a1";
-    history[13 - 5] = history[13 - 1];
-    pos.strategy->gameRecord.moveHistory = history;
+    pos.strategy->gameRecord.moveHistory = {"h0g0",   "h1g1",   "h2g2",  "h3g3",   "h4g4",
+                                            "h5g5",   "h6g6",   "h7g7",  "h12g12", "b1a1",
+                                            "h10g10", "h11g11", "h12g12"};
     MoveProposal working;
     stepForceCaptureExchange(*pos.ctx, working);
     // The next rook does it from f8.
