@@ -34,8 +34,8 @@ const std::string kMated = "true";
 // text (castlings, notes, algebraic forms), which cannot name a double step.
 bool coordinateSquares(const std::string& text, int& from, int& to) {
     const auto isSquareAt = [&text](std::size_t at) {
-        return text.size() >= at + 2 && text[at] >= 'a' && text[at] <= 'h' &&
-               text[at + 1] >= '1' && text[at + 1] <= '8';
+        return text.size() >= at + 2 && text[at] >= 'a' && text[at] <= 'h' && text[at + 1] >= '1' &&
+               text[at + 1] <= '8';
     };
     const std::size_t toAt = text.size() > 2 && text[2] == 'x' ? 3 : 2;
     if (!isSquareAt(0) || !isSquareAt(toAt)) return false;
@@ -278,9 +278,9 @@ std::string CheckAnswer::checkerDoubleStep() const {
         to = lastTrialMove().to;
     } else {
         const GameRecord& record = strategy_.gameRecord;
-        const std::vector<std::string>& moves =
-            inLookahead_ && !record.lookaheadMoves.empty() ? record.lookaheadMoves
-                                                           : record.moveHistory;
+        const std::vector<std::string>& moves = inLookahead_ && !record.lookaheadMoves.empty()
+                                                    ? record.lookaheadMoves
+                                                    : record.moveHistory;
         if (moves.empty() || !coordinateSquares(moves.back(), from, to) || to != checkerSquare_) {
             return "";
         }

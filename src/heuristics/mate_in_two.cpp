@@ -246,8 +246,7 @@ void MateInTwo::mateThreat() {
             if (enemyKingAttacked() || ownKingAttacked()) continue;
             // The opponent must keep a legal move: a pinned piece's step or a king step into
             // check is none, so the move list decides, not the pieces' free squares.
-            if (legalMoves(strategy_, enemyKing_->color, moveTextOf(from, target, false))
-                    .empty()) {
+            if (legalMoves(strategy_, enemyKing_->color, moveTextOf(from, target, false)).empty()) {
                 continue;
             }
             if (hasVictim(findCapturablePieces(strategy_, ownAscending_, enemy_, enemyAscending_,
