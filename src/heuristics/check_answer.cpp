@@ -7,6 +7,7 @@
 #include "board/chess_pawn.h"
 #include "board/chess_piece.h"
 #include "board/notation.h"
+#include "board/square.h"
 #include "board/strategy.h"
 #include "board/trial_move_guard.h"
 #include "heuristics/capture_analysis.h"
@@ -28,6 +29,20 @@ constexpr double kNoBlockChance = 0.0;
 constexpr double kNoKingChance = -10.0;
 constexpr double kNoSafeCheckBonus = 1.0;
 const std::string kMated = "true";
+
+// The from and to squares of a plain coordinate text ("e7e5", "e4xd5"), or false for any other
+// text (castlings, notes, algebraic forms), which cannot name a double step.
+bool coordinateSquares(const std::string& text, int& from, int& to) {
+    const auto isSquareAt = [&text](std::size_t at) {
+        return text.size() >= at + 2 && text[at] >= 'a' && text[at] <= 'h' && text[at + 1] >= '1' &&
+               text[at + 1] <= '8';
+    };
+    const std::size_t toAt = text.size() > 2 && text[2] == 'x' ? 3 : 2;
+    if (!isSquareAt(0) || !isSquareAt(toAt)) return false;
+    from = squareFromMoveText(text, true);
+    to = squareFromMoveText(text, false);
+    return isOnBoard(from) && isOnBoard(to);
+}
 
 // The deep answer (deepAnswer set) adds a mate test for every candidate (prepareOrPerformMate
 // for the checking side), a double-attack answer, the findDoubleAttack term and the opponent's
@@ -151,6 +166,9 @@ class CheckAnswer {
                     ->hasMove();
     }
 
+    std::string checkerDoubleStep() const;
+    int enPassantLanding(ChessPiece* pawn);
+    bool tryEnPassant(ChessPiece* pawn, bool weighThreat);
     bool captureCheckerWithPiece();
     bool captureWithKing();
     bool doubleAttackAnswer();
@@ -181,6 +199,7 @@ class CheckAnswer {
     int checkerFile_ = -1;
     int checkerValue_ = 0;
     SquareList checkerTargets_;  // the squares of the pieces the checker attacks
+    std::string doubleStep_;     // the checker's double step when it has just made one, or ""
     SquareList kingCaptures_;    // the king's capture targets in their own order
     SquareList flightSquares_;   // the king's free squares in the order they are tried
     std::int16_t baseline_ = 0;  // what the checking side wins with the king off the board
@@ -219,6 +238,7 @@ void CheckAnswer::run() {
     checkerFile_ = checkerSquare_ / 10;
     checkerValue_ = checker_->value;
     checkerTargets_ = checker_->targetsWithGain(1);
+    doubleStep_ = checkerDoubleStep();
     kingCaptures_ = king_->targetsWithGain(1);
     orderFlightSquares();
 
@@ -243,10 +263,79 @@ void CheckAnswer::run() {
     finishAllAnswers();
 }
 
-// Step 3. Capture the checker with a piece other than the king, cheapest piece first.
+// The checker's double step as a move text ("e7e5") when the checker is a pawn whose last move
+// was that double step, or "". A pawn cannot give a discovered check, so a checking pawn has just
+// moved; the question is only how. A move made on trial is not in the game record: the thread's
+// trial-move note tells it while it can still be the checker's last move. Otherwise the last
+// recorded move tells it: the look-ahead's line inside the look-ahead, else the game's history.
+std::string CheckAnswer::checkerDoubleStep() const {
+    const auto* pawn = dynamic_cast<const ChessPawn*>(checker_);
+    if (pawn == nullptr || pawn->captured) return "";
+    int from = -1;
+    int to = -1;
+    if (isLastTrialMoveOf(strategy_, checker_)) {
+        from = lastTrialMove().from;
+        to = lastTrialMove().to;
+    } else {
+        const GameRecord& record = strategy_.gameRecord;
+        const std::vector<std::string>& moves = inLookahead_ && !record.lookaheadMoves.empty()
+                                                    ? record.lookaheadMoves
+                                                    : record.moveHistory;
+        if (moves.empty() || !coordinateSquares(moves.back(), from, to) || to != checkerSquare_) {
+            return "";
+        }
+    }
+    const int startRow = pawn->onTopSide ? 1 : 6;
+    const int passedOver = (from + to) / 2;
+    if (!isOnBoard(from) || from / 10 != to / 10 || from % 10 != startRow ||
+        std::abs(to % 10 - from % 10) != 2 || strategy_.pieceAt(from) != nullptr ||
+        strategy_.pieceAt(passedOver) != nullptr) {
+        return "";
+    }
+    return squareToText(from) + squareToText(to);
+}
+
+// Where the pawn lands when it takes the checker en passant, or -1 when it cannot: the checker
+// has just made its double step and stands beside the pawn.
+int CheckAnswer::enPassantLanding(ChessPiece* pawn) {
+    if (doubleStep_.empty() || dynamic_cast<ChessPawn*>(pawn) == nullptr || pawn->captured ||
+        pawn->square < 0) {
+        return -1;
+    }
+    return pawn->enPassantTarget(doubleStep_);
+}
+
+// The en-passant capture of the checker, pushed when the king is safe after it. With weighThreat
+// it must also pass the tests of a capture of step 3; without, the king's safety is all.
+bool CheckAnswer::tryEnPassant(ChessPiece* pawn, bool weighThreat) {
+    const int landing = enPassantLanding(pawn);
+    if (landing < 0) return false;
+    const int from = pawn->square;
+    bool acceptable = false;
+    {
+        TrialMoveGuard trial;
+        trial.move(checker_, -1);
+        trial.move(pawn, landing);
+        if (kingSafe()) {
+            acceptable = true;
+            if (weighThreat) {
+                const PieceList after = threat(true, false);
+                const int gain = bestGainOf(after);
+                acceptable = !hasVictim(after) || gain == 0 ||
+                             static_cast<std::int16_t>(gain - checkerValue_) <= baseline_;
+                if (acceptable && deep_.enabled && deep_.mateRefuses()) acceptable = false;
+            }
+        }
+    }
+    return acceptable && push(moveTextOf(from, landing, true));
+}
+
+// Step 3. Capture the checker with a piece other than the king, cheapest piece first; a pawn
+// beside a checker that has just made its double step takes it en passant.
 bool CheckAnswer::captureCheckerWithPiece() {
     for (ChessPiece* piece : kingSideAscending_) {
         if (piece == nullptr || isKing(piece) || piece->square < 0) continue;
+        if (tryEnPassant(piece, true)) return true;
         if (piece->reachableTarget(checkerSquare_).empty()) continue;
         const int from = piece->square;
         bool acceptable = false;
@@ -576,10 +665,12 @@ bool CheckAnswer::fallbackAnswers() {
     return false;
 }
 
-// Step 8. Last resort: any move of a piece other than the king after which the king is safe.
+// Step 8. Last resort: any move of a piece other than the king after which the king is safe,
+// the en-passant capture of the checker included.
 bool CheckAnswer::lastResort() {
     for (ChessPiece* piece : kingSideAscending_) {
         if (piece == nullptr || isKing(piece) || piece->square < 0) continue;
+        if (tryEnPassant(piece, false)) return true;
         const int from = piece->square;
         for (int target : piece->freeTargets()) {
             if (target < 0) continue;

@@ -6,9 +6,11 @@
 
 #include "board/chess_bishop.h"
 #include "board/chess_king.h"
+#include "board/chess_pawn.h"
 #include "board/chess_piece.h"
 #include "board/chess_queen.h"
 #include "board/chess_rook.h"
+#include "board/legal_moves.h"
 #include "board/notation.h"
 #include "board/strategy.h"
 #include "board/trial_move_guard.h"
@@ -151,8 +153,14 @@ MateInTwo::Refutation MateInTwo::refuteAnswer(const MoveProposal& answer) {
     ChessPiece* replier = from >= 0 ? strategy_.pieceAt(from) : nullptr;
     if (replier == nullptr || to < 0) return Refutation::kNoReplier;
 
+    // A pawn's diagonal step onto an empty square is the en-passant answer: it takes the pawn
+    // beside it, on the to-square's file and the from-square's row.
+    ChessPiece* taken = strategy_.pieceAt(to);
+    if (taken == nullptr && dynamic_cast<ChessPawn*>(replier) != nullptr && to / 10 != from / 10) {
+        taken = strategy_.pieceAt((to / 10) * 10 + from % 10);
+    }
     TrialMoveGuard reply;
-    reply.move(strategy_.pieceAt(to), -1);
+    reply.move(taken, -1);
     reply.move(replier, to);
     for (ChessPiece* piece : own_) {
         if (piece == nullptr || isKing(piece) || piece->square < 0) continue;
@@ -236,7 +244,11 @@ void MateInTwo::mateThreat() {
             TrialMoveGuard trial;
             makeTrialMove(trial, strategy_, mover, target, capture);
             if (enemyKingAttacked() || ownKingAttacked()) continue;
-            if (hasNoLegalMove(enemy_, own_)) continue;
+            // The opponent must keep a legal move: a pinned piece's step or a king step into
+            // check is none, so the move list decides, not the pieces' free squares.
+            if (legalMoves(strategy_, enemyKing_->color, moveTextOf(from, target, false)).empty()) {
+                continue;
+            }
             if (hasVictim(findCapturablePieces(strategy_, ownAscending_, enemy_, enemyAscending_,
                                                false, false, true, gameName_, true, -1))) {
                 continue;
@@ -256,7 +268,7 @@ void MateInTwo::mateThreat() {
                     bool mate = false;
                     {
                         TrialMoveGuard second;
-                        second.move(piece, next);
+                        makeTrialMove(second, strategy_, piece, next, false);
                         if (!ownKingAttacked()) mate = enemyMated(true, false);
                     }
                     if (!mate) continue;

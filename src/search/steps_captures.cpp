@@ -94,7 +94,8 @@ StepOutcome stepAttackPieceAndSetMultiple(StepContext& ctx, MoveProposal& workin
 
 // Step 9. waitPiecesNextMoveCaptured
 // A quiet move after which every quiet reply still leaves the side to move a profitable
-// capture and the opponent none.
+// capture and the opponent none. A reply must be legal: one that leaves the opponent's own king
+// attacked is none, and a candidate that leaves the opponent no legal reply (a stalemate) fails.
 StepOutcome stepWaitPiecesNextMoveCaptured(StepContext& ctx, MoveProposal& working) {
     WowChessStrategy& strategy = ctx.strategy;
     if (valueSum(ctx.ownPieces) > kWaitingMaterialBound || !strategy.deciding ||
@@ -104,6 +105,7 @@ StepOutcome stepWaitPiecesNextMoveCaptured(StepContext& ctx, MoveProposal& worki
     thread_local MoveProposal record("setPiecesNextMoveCaptured");
     resetProposal(record);
     ChessPiece* king = firstKingOf(ctx.ownPieces);
+    const ChessPiece* enemyKing = firstKingOf(ctx.enemyPieces);
     // The waiting move weighs captures with the even-trade rule, without the king tests.
     if (firstVictim(ownEvenTradeCaptures(ctx, false)) != nullptr) {
         working = record;
@@ -123,9 +125,12 @@ StepOutcome stepWaitPiecesNextMoveCaptured(StepContext& ctx, MoveProposal& worki
                 if (reply < 0) {
                     continue;
                 }
-                anyReply = true;
                 TrialMoveGuard replyTrial;
                 replyTrial.move(enemy, reply);
+                if (anyReaches(ctx.ownPieces, enemyKing->square)) {
+                    continue;
+                }
+                anyReply = true;
                 if (anyReaches(ctx.enemyPieces, king->square)) {
                     failed = true;
                     break;
@@ -138,6 +143,8 @@ StepOutcome stepWaitPiecesNextMoveCaptured(StepContext& ctx, MoveProposal& worki
                 }
             }
         }
+        // Without a legal quiet reply the candidate fails: it would leave the opponent without
+        // a move, or with only captures, which the step does not weigh.
         if (failed || !anyReply || lastVictim == nullptr) {
             return QuietWalk::Next;
         }

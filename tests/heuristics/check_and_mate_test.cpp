@@ -16,6 +16,7 @@
 #include "board/strategy.h"
 #include "board/trial_move_guard.h"
 #include "heuristics/exchange.h"
+#include "heuristics/mate_search_support.h"
 #include "heuristics/side_lists.h"
 #include "support/board_snapshot.h"
 #include "support/fen_fixture.h"
@@ -135,6 +136,72 @@ TEST(IsComputerCheckedMateTest, DoubleCheckIsAnsweredByTheKingOnly) {
     for (const MoveProposal& answer : position.answerForWhite(true)) all.insert(answer.move);
     EXPECT_EQ(all, (std::set<std::string>{"e1d1", "e1f1"}));
     EXPECT_TRUE(boardUnchanged(position.before, *position.strategy));
+}
+
+// Black's first answer (deep or not) to a check on its king.
+std::string answerForBlack(Position& position, bool deepAnswer) {
+    std::vector<MoveProposal> out;
+    isComputerCheckedMate(*position.strategy, out, position.black.descending,
+                          position.black.ascending, position.white.descending,
+                          position.white.ascending, false, false, "UCI", true, false, false,
+                          deepAnswer);
+    return out.size() == 1 ? out[0].move : "<" + std::to_string(out.size()) + " answers>";
+}
+
+TEST(IsComputerCheckedMateTest, PawnCheckAfterADoubleStepIsTakenEnPassant) {
+    // Black's e5 pawn checks the king on f4; every king step is covered, and the only answer is
+    // f5xe6 en passant, right after the double step e7e5.
+    const char* fen = "6rk/8/3p1n2/4pP2/5K2/r7/8/8 w - - 0 2";
+    struct Case {
+        const char* lastMove;  // the game's last recorded move
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"e7e5", "f5xe6"},
+        {"e6e5", "true"},  // a single step: no en passant
+        {"g8g7", "true"},
+        {"", "true"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lastMove);
+        for (const bool deepAnswer : {false, true}) {
+            Position position(fen);
+            if (c.lastMove[0] != '\0') {
+                position.strategy->gameRecord.moveHistory = {c.lastMove};
+                position.before = takeBoardSnapshot(*position.strategy);
+            }
+            const std::vector<MoveProposal> first = position.answerForWhite(false, deepAnswer);
+            ASSERT_EQ(first.size(), 1u);
+            EXPECT_EQ(first[0].move, c.answer);
+            const std::vector<MoveProposal> all = position.answerForWhite(true, deepAnswer);
+            EXPECT_EQ(all.empty(), std::string(c.answer) == "true");
+            EXPECT_TRUE(boardUnchanged(position.before, *position.strategy));
+        }
+    }
+}
+
+TEST(IsComputerCheckedMateTest, DoubleStepMadeOnTrialIsTakenEnPassant) {
+    // b2b4 checks the king on a5; a4xb3 answers it. The game record does not hold a trial move.
+    Position position("8/B1N5/8/k7/p7/2K5/1P6/8 w - - 0 1");
+    ChessPiece* pawn = position.strategy->pieceAt(sq("b2"));
+    {
+        TrialMoveGuard trial;
+        makeTrialMove(trial, *position.strategy, pawn, sq("b4"), false);
+        EXPECT_EQ(answerForBlack(position, false), "a4xb3");
+        EXPECT_EQ(answerForBlack(position, true), "a4xb3");
+    }
+    // The same pawn put on b4 after a move was recorded: the note is no longer the last move.
+    {
+        TrialMoveGuard trial;
+        makeTrialMove(trial, *position.strategy, pawn, sq("b4"), false);
+        position.strategy->gameRecord.moveHistory.push_back("c3d3");
+        EXPECT_EQ(answerForBlack(position, false), "true");
+        position.strategy->gameRecord.moveHistory.clear();
+    }
+    EXPECT_TRUE(boardUnchanged(position.before, *position.strategy));
+    // A pawn standing on b4 from the start has made no double step that anything records.
+    Position standing("8/B1N5/8/k7/pP6/2K5/8/8 b - - 0 1");
+    EXPECT_EQ(answerForBlack(standing, false), "true");
 }
 
 TEST(IsComputerCheckedMateTest, SideWithoutKingFindsNothing) {

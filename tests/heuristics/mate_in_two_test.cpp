@@ -131,6 +131,34 @@ TEST(PerformMateInTwoTest, SecondMoveInLineWithTheFirstIsNoThreat) {
     }
 }
 
+TEST(PerformMateInTwoTest, NeitherAMateAnsweredEnPassantNorAStalematingThreat) {
+    struct Case {
+        const char* name;
+        const char* fen;
+        const char* refused;
+    };
+    const std::vector<Case> cases = {
+        // b2b4 checks the king on a5, but a4xb3 takes the pawn en passant.
+        {"double step answered en passant", "8/B1N5/8/k7/p7/2K5/1P6/8 w - - 0 1", "b2b4"},
+        // After g5g6 the knight and the bishop, both pinned, have free squares, but Black has
+        // no legal move: a stalemate, not a mate threat.
+        {"threat that stalemates", "R5bk/6n1/3N4/6P1/8/2B5/8/K7 w - - 0 1", "g5g6"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<WowChessStrategy> strategy = strategyFromFen(c.fen);
+        const test::SideLists white = sideListsOf(*strategy, kWhite);
+        const test::SideLists black = sideListsOf(*strategy, kBlack);
+        const BoardSnapshot before = takeBoardSnapshot(*strategy);
+        const MoveProposal* record =
+            performMateInTwo(*strategy, white.descending, white.ascending, black.descending,
+                             black.ascending, "UCI", true, false, 0);
+        EXPECT_NE(record->move, c.refused);
+        EXPECT_LT(record->weight, 10.0);
+        EXPECT_TRUE(boardUnchanged(before, *strategy));
+    }
+}
+
 TEST(PerformMateInTwoTest, SideWithoutKingFindsNothing) {
     std::unique_ptr<WowChessStrategy> strategy =
         strategyFromFen("n6k/6pp/8/8/8/8/8/R5K1 w - - 0 1");

@@ -147,6 +147,9 @@ TEST(StepWaitPiecesNextMoveCaptured, Table) {
         {"", "4k3/8/8/3q4/8/8/8/3QK3 w - - 0 1", true, 2, false, "", "", 0.0},
         // The opponent has no free square for any piece: no reply, so no candidate holds.
         {"", "6bk/5ppp/5PPP/8/8/8/8/K7 w - - 0 1", true, 2, false, "", "", 0.0},
+        // Nf5 would leave the lone black king only squares in check: a stalemate, though the
+        // king's steps into check looked like replies after which it could be taken.
+        {"", "2Q5/8/8/2Nk2B1/5P1N/3P1P2/PP2P1BP/R4RK1 w - - 0 1", true, 1, false, "", "", 0.0},
     };
     for (const StepRow& c : cases) {
         expectStepRow(stepWaitPiecesNextMoveCaptured, c, {.skillLevelInRecord = true});

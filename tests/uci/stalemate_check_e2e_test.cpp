@@ -1,0 +1,172 @@
+// Through the engine's standard streams: a pawn's check answered en passant is no mate, a mate in
+// two that an en-passant capture answers is none, a mate threat that stalemates is not played,
+// and the waiting move never stalemates a random opponent.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "board/chess_king.h"
+#include "board/chess_piece.h"
+#include "board/legal_moves.h"
+#include "board/strategy.h"
+#include "uci/engine_process.h"
+#include "uci/uci_test_support.h"
+
+namespace com::brenod::quillmarch {
+namespace {
+
+using testing::EngineSession;
+
+// The status line the engine prints before its bestmove line, and the move it sends.
+struct Answer {
+    std::string status;
+    std::string move;
+};
+
+class StalemateCheckEndToEnd : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        home_ = testing::makeTempFolder();
+        std::filesystem::create_directories(home_ + "/quillmarch");
+    }
+    void TearDown() override { std::filesystem::remove_all(home_); }
+
+    void start(EngineSession& engine, int skillLevel) {
+        engine.send("uci");
+        ASSERT_NE(engine.readUntil("uciok", 10000), "");
+        engine.send("setoption name Skill Level value " + std::to_string(skillLevel));
+        engine.send("ucinewgame");
+    }
+
+    // Sends the position and "go"; the status line before the bestmove line and the move.
+    Answer ask(EngineSession& engine, const std::string& position) {
+        engine.send(position);
+        engine.send("go");
+        const std::string line = engine.readUntil("bestmove ", 60000);
+        EXPECT_NE(line, "") << position;
+        Answer answer;
+        if (line.empty()) return answer;
+        answer.move = line.substr(9);
+        const std::vector<std::string>& lines = engine.output();
+        if (lines.size() >= 2) answer.status = lines[lines.size() - 2];
+        return answer;
+    }
+
+    void finish(EngineSession& engine) {
+        engine.send("isready");
+        EXPECT_NE(engine.readUntil("readyok", 10000), "");
+        engine.closeInput();
+        EXPECT_EQ(engine.waitExit(10000), 0);
+    }
+
+    std::string home_;
+};
+
+std::string positionCommand(const std::string& fen, const std::vector<std::string>& moves) {
+    std::string command = "position fen " + fen;
+    if (!moves.empty()) {
+        command += " moves";
+        for (const std::string& move : moves) command += " " + move;
+    }
+    return command;
+}
+
+bool isLegal(testing::UciPosition& position, const std::string& move) {
+    const std::vector<std::string> legal = testing::legalMovesOf(position);
+    return std::find(legal.begin(), legal.end(), move) != legal.end();
+}
+
+TEST_F(StalemateCheckEndToEnd, PawnCheckAnsweredEnPassantIsNoMate) {
+    const std::string fen = "6rk/4p3/3p1n2/5P2/5K2/r7/8/8 b - - 0 1";
+    for (const int skillLevel : {0, 1, 2}) {
+        SCOPED_TRACE("Skill Level " + std::to_string(skillLevel));
+        EngineSession engine({}, home_);
+        start(engine, skillLevel);
+        const Answer answer = ask(engine, positionCommand(fen, {"e7e5"}));
+        EXPECT_EQ(answer.status.rfind("isComputerCheckedMate f5xe6 ", 0), 0u) << answer.status;
+        EXPECT_EQ(answer.move, "f5e6");
+        finish(engine);
+    }
+}
+
+TEST_F(StalemateCheckEndToEnd, NoMateInTwoAnsweredEnPassantAndNoStalematingThreat) {
+    struct Case {
+        const char* fen;
+        const char* refused;  // the move the engine must not send
+    };
+    // b2b4 is answered by a4xb3; g5g6 would leave Black without a legal move.
+    const Case cases[] = {{"8/B1N5/8/k7/p7/2K5/1P6/8 w - - 0 1", "b2b4"},
+                          {"R5bk/6n1/3N4/6P1/8/2B5/8/K7 w - - 0 1", "g5g6"}};
+    EngineSession engine({}, home_);
+    start(engine, 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fen);
+        const Answer answer = ask(engine, positionCommand(c.fen, {}));
+        EXPECT_NE(answer.move, c.refused) << answer.status;
+        testing::UciPosition position = testing::uciPosition(c.fen);
+        EXPECT_TRUE(isLegal(position, answer.move)) << answer.move;
+    }
+    finish(engine);
+}
+
+// Is the side to move stalemated: no legal move and its king not attacked?
+bool stalemated(testing::UciPosition& position) {
+    if (!testing::legalMovesOf(position).empty()) return false;
+    const int colour = position.replay.whiteToMove ? 0 : 1;
+    for (ChessPiece* piece : position.strategy->currentBoard()->allPieces) {
+        if (piece != nullptr && piece->color == colour && isKing(piece) && piece->square >= 0) {
+            return !isSquareAttacked(*position.strategy, piece->square, 1 - colour);
+        }
+    }
+    return false;
+}
+
+// Skill Level 1 against a seeded random mover, each game to its end: a mate, a stalemate or the
+// ply limit. The waiting move must never be the move that leaves the opponent without a move.
+TEST_F(StalemateCheckEndToEnd, WaitingMoveNeverStalematesARandomMover) {
+    constexpr int kPlyLimit = 150;
+    const std::string fen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+    // Seeds of games in which the waiting move once gave the stalemate; the engine plays White
+    // when the seed is even.
+    for (const unsigned seed : {22u, 68u, 89u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const bool engineWhite = seed % 2 == 0;
+        EngineSession engine({}, home_);
+        start(engine, 1);
+        std::mt19937 random(seed);
+        std::vector<std::string> moves;
+        for (int ply = 0; ply < kPlyLimit; ++ply) {
+            testing::UciPosition position = testing::uciPosition(fen, moves);
+            ASSERT_EQ(position.replay.error, "");
+            const std::vector<std::string> legal = testing::legalMovesOf(position);
+            if (legal.empty()) break;  // mate or stalemate given by another move
+            std::string move;
+            const bool engineToMove = position.replay.whiteToMove == engineWhite;
+            std::string status;
+            if (engineToMove) {
+                const Answer answer = ask(engine, positionCommand(fen, moves));
+                move = answer.move;
+                status = answer.status;
+                ASSERT_NE(std::find(legal.begin(), legal.end(), move), legal.end())
+                    << "ply " << ply << ": " << move;
+            } else {
+                move =
+                    legal[std::uniform_int_distribution<std::size_t>(0, legal.size() - 1)(random)];
+            }
+            moves.push_back(move);
+            if (engineToMove && status.rfind("setPiecesNextMoveCaptured ", 0) == 0) {
+                testing::UciPosition after = testing::uciPosition(fen, moves);
+                EXPECT_FALSE(stalemated(after)) << positionCommand(fen, moves);
+            }
+        }
+        finish(engine);
+    }
+}
+
+}  // namespace
+}  // namespace com::brenod::quillmarch
