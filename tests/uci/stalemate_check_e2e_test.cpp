@@ -82,14 +82,21 @@ bool isLegal(testing::UciPosition& position, const std::string& move) {
 }
 
 TEST_F(StalemateCheckEndToEnd, PawnCheckAnsweredEnPassantIsNoMate) {
+    // The double step as a move of the line, and as the FEN's en-passant field.
     const std::string fen = "6rk/4p3/3p1n2/5P2/5K2/r7/8/8 b - - 0 1";
+    const std::string fenAfterStep = "6rk/8/3p1n2/4pP2/5K2/r7/8/8 w - e6 0 1";
     for (const int skillLevel : {0, 1, 2}) {
         SCOPED_TRACE("Skill Level " + std::to_string(skillLevel));
         EngineSession engine({}, home_);
         start(engine, skillLevel);
-        const Answer answer = ask(engine, positionCommand(fen, {"e7e5"}));
-        EXPECT_EQ(answer.status.rfind("isComputerCheckedMate f5xe6 ", 0), 0u) << answer.status;
-        EXPECT_EQ(answer.move, "f5e6");
+        for (const std::string& position :
+             {positionCommand(fen, {"e7e5"}), positionCommand(fenAfterStep, {})}) {
+            SCOPED_TRACE(position);
+            const Answer answer = ask(engine, position);
+            EXPECT_EQ(answer.status.rfind("isComputerCheckedMate f5xe6 ", 0), 0u)
+                << answer.status;
+            EXPECT_EQ(answer.move, "f5e6");
+        }
         finish(engine);
     }
 }
