@@ -169,6 +169,7 @@ class CheckAnswer {
     std::string checkerDoubleStep() const;
     int enPassantLanding(ChessPiece* pawn);
     bool tryEnPassant(ChessPiece* pawn, bool weighThreat);
+    bool checkerCaptureHolds();
     bool captureCheckerWithPiece();
     bool captureWithKing();
     bool doubleAttackAnswer();
@@ -316,18 +317,21 @@ bool CheckAnswer::tryEnPassant(ChessPiece* pawn, bool weighThreat) {
         TrialMoveGuard trial;
         trial.move(checker_, -1);
         trial.move(pawn, landing);
-        if (kingSafe()) {
-            acceptable = true;
-            if (weighThreat) {
-                const PieceList after = threat(true, false);
-                const int gain = bestGainOf(after);
-                acceptable = !hasVictim(after) || gain == 0 ||
-                             static_cast<std::int16_t>(gain - checkerValue_) <= baseline_;
-                if (acceptable && deep_.enabled && deep_.mateRefuses()) acceptable = false;
-            }
-        }
+        acceptable = weighThreat ? checkerCaptureHolds() : kingSafe();
     }
     return acceptable && push(moveTextOf(from, landing, true));
+}
+
+// The tests of a capture of the checker, made on trial: the king stands safe after it (only
+// then does it answer the check), the opponent wins no more than it already could, and in the
+// deep answer the capture walks into no mate.
+bool CheckAnswer::checkerCaptureHolds() {
+    if (!kingSafe()) return false;
+    const PieceList after = threat(true, false);
+    const int gain = bestGainOf(after);
+    const bool acceptable = !hasVictim(after) || gain == 0 ||
+                            static_cast<std::int16_t>(gain - checkerValue_) <= baseline_;
+    return acceptable && !(deep_.enabled && deep_.mateRefuses());
 }
 
 // Step 3. Capture the checker with a piece other than the king, cheapest piece first; a pawn
@@ -343,14 +347,7 @@ bool CheckAnswer::captureCheckerWithPiece() {
             TrialMoveGuard trial;
             trial.move(checker_, -1);
             trial.move(piece, checkerSquare_);
-            // Only a capture after which the king stands safe answers the check.
-            if (kingSafe()) {
-                const PieceList after = threat(true, false);
-                const int gain = bestGainOf(after);
-                acceptable = !hasVictim(after) || gain == 0 ||
-                             static_cast<std::int16_t>(gain - checkerValue_) <= baseline_;
-                if (acceptable && deep_.enabled && deep_.mateRefuses()) acceptable = false;
-            }
+            acceptable = checkerCaptureHolds();
         }
         if (acceptable && push(moveTextOf(from, checkerSquare_, true))) return true;
     }

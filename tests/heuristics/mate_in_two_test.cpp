@@ -23,6 +23,20 @@ using test::sideListsOf;
 constexpr int kWhite = 0;
 constexpr int kBlack = 1;
 
+// White's mate-in-two proposal on the FEN's position, outside the look-ahead; the board must be
+// as it was afterwards.
+MoveProposal whiteMateInTwo(const char* fen) {
+    std::unique_ptr<WowChessStrategy> strategy = strategyFromFen(fen);
+    const test::SideLists white = sideListsOf(*strategy, kWhite);
+    const test::SideLists black = sideListsOf(*strategy, kBlack);
+    const BoardSnapshot before = takeBoardSnapshot(*strategy);
+    const MoveProposal record = *performMateInTwo(*strategy, white.descending, white.ascending,
+                                                  black.descending, black.ascending, "UCI", true,
+                                                  false, 0);
+    EXPECT_TRUE(boardUnchanged(before, *strategy));
+    return record;
+}
+
 TEST(PerformMateInTwoTest, ProposalOfEachPosition) {
     struct Case {
         const char* name;
@@ -118,16 +132,9 @@ TEST(PerformMateInTwoTest, SecondMoveInLineWithTheFirstIsNoThreat) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::unique_ptr<WowChessStrategy> strategy = strategyFromFen(c.fen);
-        const test::SideLists white = sideListsOf(*strategy, kWhite);
-        const test::SideLists black = sideListsOf(*strategy, kBlack);
-        const BoardSnapshot before = takeBoardSnapshot(*strategy);
-        const MoveProposal* record =
-            performMateInTwo(*strategy, white.descending, white.ascending, black.descending,
-                             black.ascending, "UCI", true, false, 0);
-        EXPECT_EQ(record->move, c.move);
-        EXPECT_DOUBLE_EQ(record->weight, c.weight);
-        EXPECT_TRUE(boardUnchanged(before, *strategy));
+        const MoveProposal record = whiteMateInTwo(c.fen);
+        EXPECT_EQ(record.move, c.move);
+        EXPECT_DOUBLE_EQ(record.weight, c.weight);
     }
 }
 
@@ -146,16 +153,9 @@ TEST(PerformMateInTwoTest, NeitherAMateAnsweredEnPassantNorAStalematingThreat) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::unique_ptr<WowChessStrategy> strategy = strategyFromFen(c.fen);
-        const test::SideLists white = sideListsOf(*strategy, kWhite);
-        const test::SideLists black = sideListsOf(*strategy, kBlack);
-        const BoardSnapshot before = takeBoardSnapshot(*strategy);
-        const MoveProposal* record =
-            performMateInTwo(*strategy, white.descending, white.ascending, black.descending,
-                             black.ascending, "UCI", true, false, 0);
-        EXPECT_NE(record->move, c.refused);
-        EXPECT_LT(record->weight, 10.0);
-        EXPECT_TRUE(boardUnchanged(before, *strategy));
+        const MoveProposal record = whiteMateInTwo(c.fen);
+        EXPECT_NE(record.move, c.refused);
+        EXPECT_LT(record.weight, 10.0);
     }
 }
 
