@@ -1,8 +1,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
+#include "board/castling_rules.h"
 #include "board/chess_king.h"
 #include "board/chess_pawn.h"
 #include "board/chess_piece.h"
@@ -29,20 +31,6 @@ constexpr double kNoBlockChance = 0.0;
 constexpr double kNoKingChance = -10.0;
 constexpr double kNoSafeCheckBonus = 1.0;
 const std::string kMated = "true";
-
-// The from and to squares of a plain coordinate text ("e7e5", "e4xd5"), or false for any other
-// text (castlings, notes, algebraic forms), which cannot name a double step.
-bool coordinateSquares(const std::string& text, int& from, int& to) {
-    const auto isSquareAt = [&text](std::size_t at) {
-        return text.size() >= at + 2 && text[at] >= 'a' && text[at] <= 'h' && text[at + 1] >= '1' &&
-               text[at + 1] <= '8';
-    };
-    const std::size_t toAt = text.size() > 2 && text[2] == 'x' ? 3 : 2;
-    if (!isSquareAt(0) || !isSquareAt(toAt)) return false;
-    from = squareFromMoveText(text, true);
-    to = squareFromMoveText(text, false);
-    return isOnBoard(from) && isOnBoard(to);
-}
 
 // The deep answer (deepAnswer set) adds a mate test for every candidate (prepareOrPerformMate
 // for the checking side), a double-attack answer, the findDoubleAttack term and the opponent's
@@ -282,9 +270,13 @@ std::string CheckAnswer::checkerDoubleStep() const {
         const std::vector<std::string>& moves = inLookahead_ && !record.lookaheadMoves.empty()
                                                     ? record.lookaheadMoves
                                                     : record.moveHistory;
-        if (moves.empty() || !coordinateSquares(moves.back(), from, to) || to != checkerSquare_) {
+        // Castlings, notes and algebraic texts name no square pair, so no double step either.
+        const auto squares = moves.empty() ? std::nullopt : coordinateMoveSquares(moves.back());
+        if (!squares || squares->second != checkerSquare_) {
             return "";
         }
+        from = squares->first;
+        to = squares->second;
     }
     const int startRow = pawn->onTopSide ? 1 : 6;
     const int passedOver = (from + to) / 2;
