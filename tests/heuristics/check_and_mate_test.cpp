@@ -145,7 +145,14 @@ std::string answerForBlack(Position& position, bool deepAnswer) {
                           position.black.ascending, position.white.descending,
                           position.white.ascending, false, false, "UCI", true, false, false,
                           deepAnswer);
-    return out.size() == 1 ? out[0].move : "<" + std::to_string(out.size()) + " answers>";
+    if (out.size() == 1) {
+        return out[0].move;
+    }
+    // Appended piece by piece: GCC 12 misreports "literal" + std::string&& at -O3.
+    std::string count = "<";
+    count += std::to_string(out.size());
+    count += " answers>";
+    return count;
 }
 
 TEST(IsComputerCheckedMateTest, PawnCheckAfterADoubleStepIsTakenEnPassant) {

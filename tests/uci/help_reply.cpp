@@ -21,7 +21,10 @@ std::string sortedHelpReply(const std::string& reply, std::size_t ordered) {
               squares.end());
     std::string sorted = prefix;
     for (std::size_t i = 0; i < squares.size(); ++i) {
-        sorted += (i > 0 ? "," : "") + std::to_string(squares[i]);
+        if (i > 0) {
+            sorted += ',';
+        }
+        sorted += std::to_string(squares[i]);
     }
     return sorted;
 }
