@@ -10,13 +10,13 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "board/constants.h"
+#include "board/file_text.h"
 #include "board/log.h"
 #include "board/notation.h"
 #include "board/numbers.h"
@@ -58,18 +58,6 @@ bool isLearnedMove(const std::string& text) {
         }
     }
     return true;
-}
-
-// The whole text of a file; false when it cannot be opened or read.
-bool readFileText(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open()) {
-        return false;
-    }
-    std::ostringstream content;
-    content << in.rdbuf();
-    text = content.str();
-    return !in.bad();
 }
 
 // The records of a file's text. Fields run between commas and line ends; a carriage return
@@ -202,7 +190,7 @@ std::string selfLearningFilePath(const std::string& prefix) { return prefix + SE
 
 std::vector<SelfLearningRecord> readLearnedRecords(const std::string& path) {
     std::string content;
-    if (!readFileText(path, content)) {
+    if (!readWholeFile(path, content)) {
         return {};
     }
     return parseRecords(content);
@@ -352,7 +340,7 @@ void WowChessStrategy::saveLearnedOpenings() {
     // The file as it stands now, with the replaced record taken out where it stands and the new
     // one after the other records: every other record is written back.
     std::string content;
-    if (!readFileText(path, content)) {
+    if (!readWholeFile(path, content)) {
         writeLog("self-learning file: cannot read " + path + ", the file is unchanged", "");
         return;
     }

@@ -1,12 +1,11 @@
 // The run modes without a dialogue: a game file searched several times, a test suite of game
 // files, and the self-play loop that sweeps two look-ahead weights.
 
-#include <cstdio>
 #include <iostream>
-#include <memory>
 #include <sstream>
 #include <stdexcept>
 
+#include "board/file_text.h"
 #include "board/log.h"
 #include "board/notation.h"
 #include "board/numbers.h"
@@ -59,32 +58,6 @@ void reportBatchError(const std::string& message) {
     const std::string line = escapeControlBytes(message);
     std::cout << "info string error: " << line << std::endl;
     writeLog("ERROR: " + line, "");
-}
-
-// Closes the file a std::unique_ptr holds.
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-// The whole content of a file. False, with `content` empty, when the file cannot be opened or
-// a read fails on the way (a folder opens but cannot be read), so that a failed read is never
-// taken for an empty file.
-bool readWholeFile(const std::string& path, std::string& content) {
-    content.clear();
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        return false;
-    }
-    char buffer[4096] = {};
-    std::size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
-        content.append(buffer, count);
-    }
-    if (std::ferror(file.get()) != 0) {
-        content.clear();
-        return false;
-    }
-    return true;
 }
 
 }  // namespace
