@@ -206,6 +206,13 @@ std::vector<LegalMove> legalMoves(WowChessStrategy& strategy, int color,
     return collector.collect(lastMoveText);
 }
 
+const LegalMove* findLegalMove(const std::vector<LegalMove>& legal, int from, int to) {
+    const auto found = std::find_if(legal.begin(), legal.end(), [&](const LegalMove& move) {
+        return move.from == from && move.to == to;
+    });
+    return found == legal.end() ? nullptr : &*found;
+}
+
 std::string legalMoveText(const LegalMove& move) {
     return squareToText(move.from) + squareToText(move.to);
 }

@@ -43,6 +43,9 @@ struct LegalMove {
 std::vector<LegalMove> legalMoves(WowChessStrategy& strategy, int color,
                                   const std::string& lastMoveText);
 
+// The move of the list that goes from `from` to `to`, or null when the list has none.
+const LegalMove* findLegalMove(const std::vector<LegalMove>& legal, int from, int to);
+
 // The move as the engine sends it: from and to square ("e2e4"; a castling as the king's move,
 // "e1g1").
 std::string legalMoveText(const LegalMove& move);

@@ -1,6 +1,5 @@
 // "help": the squares the piece on a given square can go to after the line's moves.
 
-#include <algorithm>
 #include <stdexcept>
 
 #include "board/chess_king.h"
@@ -63,9 +62,8 @@ std::string UCIServer::helpCommand(const std::string& line) {
         const std::vector<LegalMove> legal =
             legalMoves(board, piece->color, piece->color == side ? replay.lastMoveText : "");
         const auto isLegalStep = [&](int target) {
-            return std::any_of(legal.begin(), legal.end(), [&](const LegalMove& move) {
-                return !move.isCastling && move.from == piece->square && move.to == target;
-            });
+            const LegalMove* move = findLegalMove(legal, piece->square, target);
+            return move != nullptr && !move->isCastling;
         };
         if (dynamic_cast<ChessKing*>(piece) != nullptr) {
             // The castlings come from the legal-move list, which probes them without moving the

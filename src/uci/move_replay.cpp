@@ -97,11 +97,9 @@ ReplayResult replayMoves(WowChessStrategy& strategy, const std::vector<std::stri
             break;
         }
         const std::vector<LegalMove> legal = legalMoves(strategy, color, result.lastMoveText);
-        const auto found = std::find_if(legal.begin(), legal.end(), [&](const LegalMove& m) {
-            return m.from == from && m.to == to;
-        });
+        const LegalMove* found = findLegalMove(legal, from, to);
         const char letter = move.size() == 5 ? move[4] : '\0';
-        if (mover->color != color || found == legal.end() ||
+        if (mover->color != color || found == nullptr ||
             (letter != '\0' && !found->isPromotion)) {
             result.error = "illegal move '" + received + "'";
             break;

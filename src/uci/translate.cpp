@@ -129,12 +129,8 @@ std::string translateToken(const std::string& token, const PieceList& candidates
             legal = legalMoves(board, color, lastMove);
             legalKnown = true;
         }
-        const int from = squareFromMoveText(text, true);
-        const int to = squareFromMoveText(text, false);
-        const bool isLegal = std::any_of(legal.begin(), legal.end(), [&](const LegalMove& move) {
-            return move.from == from && move.to == to;
-        });
-        if (isLegal) {
+        if (findLegalMove(legal, squareFromMoveText(text, true), squareFromMoveText(text, false)) !=
+            nullptr) {
             return text;
         }
         if (firstMatch.empty()) {
