@@ -15,6 +15,7 @@
 #include "board/notation.h"
 #include "board/strategy.h"
 #include "board/trial_move_guard.h"
+#include "heuristics/check_answer_text.h"
 #include "heuristics/exchange.h"
 #include "heuristics/mate_search_support.h"
 #include "heuristics/side_lists.h"
@@ -145,14 +146,7 @@ std::string answerForBlack(Position& position, bool deepAnswer) {
                           position.black.ascending, position.white.descending,
                           position.white.ascending, false, false, "UCI", true, false, false,
                           deepAnswer);
-    if (out.size() == 1) {
-        return out[0].move;
-    }
-    // Appended piece by piece: GCC 12 misreports "literal" + std::string&& at -O3.
-    std::string count = "<";
-    count += std::to_string(out.size());
-    count += " answers>";
-    return count;
+    return test::onlyAnswerOf(out);
 }
 
 TEST(IsComputerCheckedMateTest, PawnCheckAfterADoubleStepIsTakenEnPassant) {

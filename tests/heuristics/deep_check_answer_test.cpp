@@ -9,6 +9,7 @@
 
 #include "board/strategy.h"
 #include "heuristics/check_and_mate.h"
+#include "heuristics/check_answer_text.h"
 #include "heuristics/side_lists.h"
 #include "support/board_snapshot.h"
 #include "support/fen_fixture.h"
@@ -31,14 +32,7 @@ std::string deepAnswerForWhite(const std::string& fen, bool& boardKept) {
     isComputerCheckedMate(*strategy, out, white.descending, white.ascending, black.descending,
                           black.ascending, false, true, "UCI", true, false, false, true);
     boardKept = boardUnchanged(before, *strategy);
-    if (out.size() == 1) {
-        return out[0].move;
-    }
-    // Appended, not joined with +: GCC 12 warns falsely (-Wstringop-overflow) on that chain.
-    std::string count = "<";
-    count += std::to_string(out.size());
-    count += " answers>";
-    return count;
+    return test::onlyAnswerOf(out);
 }
 
 TEST(DeepCheckAnswerTest, MateTestRefusesTheKingStepIntoMate) {

@@ -152,13 +152,9 @@ TEST_F(EngineEndToEnd, RefusedPositionLineKeepsThePositionHeld) {
     const std::vector<std::string> answers = withPrefix(r, "bestmove ");
     ASSERT_EQ(answers.size(), 2u);
     // White's answer after e2e4 e7e5, then a move of the king or the rook of the FEN.
-    testing::UciPosition afterE5 = testing::uciPosition("startpos", {"e2e4", "e7e5"});
-    const std::vector<std::string> white = testing::legalMovesOf(afterE5);
-    EXPECT_NE(std::find(white.begin(), white.end(), answers[0].substr(9)), white.end())
+    EXPECT_TRUE(testing::isLegalMoveIn("startpos", {"e2e4", "e7e5"}, answers[0].substr(9)))
         << answers[0];
-    testing::UciPosition fen = testing::uciPosition("4k3/8/8/8/8/8/8/4K2R w K - 0 1");
-    const std::vector<std::string> fenMoves = testing::legalMovesOf(fen);
-    EXPECT_NE(std::find(fenMoves.begin(), fenMoves.end(), answers[1].substr(9)), fenMoves.end())
+    EXPECT_TRUE(testing::isLegalMoveIn("4k3/8/8/8/8/8/8/4K2R w K - 0 1", {}, answers[1].substr(9)))
         << answers[1];
 }
 
@@ -172,10 +168,7 @@ TEST_F(EngineEndToEnd, HelpWithoutMovesKeepsTheFenPlacement) {
     ASSERT_EQ(answers.size(), 2u);
     EXPECT_EQ(answers[0].substr(0, 11), "bestmove e1");  // the lone white king moves
     // With moves the line is played from the start position: Black answers d2d4.
-    testing::UciPosition afterD4 = testing::uciPosition("startpos", {"d2d4"});
-    const std::vector<std::string> black = testing::legalMovesOf(afterD4);
-    EXPECT_NE(std::find(black.begin(), black.end(), answers[1].substr(9)), black.end())
-        << answers[1];
+    EXPECT_TRUE(testing::isLegalMoveIn("startpos", {"d2d4"}, answers[1].substr(9))) << answers[1];
 }
 
 TEST_F(EngineEndToEnd, HelpAndTranslateNameOnlyLegalMoves) {

@@ -76,11 +76,6 @@ std::string positionCommand(const std::string& fen, const std::vector<std::strin
     return command;
 }
 
-bool isLegal(testing::UciPosition& position, const std::string& move) {
-    const std::vector<std::string> legal = testing::legalMovesOf(position);
-    return std::find(legal.begin(), legal.end(), move) != legal.end();
-}
-
 TEST_F(StalemateCheckEndToEnd, PawnCheckAnsweredEnPassantIsNoMate) {
     // The double step as a move of the line, and as the FEN's en-passant field.
     const std::string fen = "6rk/4p3/3p1n2/5P2/5K2/r7/8/8 b - - 0 1";
@@ -115,8 +110,7 @@ TEST_F(StalemateCheckEndToEnd, NoMateInTwoAnsweredEnPassantAndNoStalematingThrea
         SCOPED_TRACE(c.fen);
         const Answer answer = ask(engine, positionCommand(c.fen, {}));
         EXPECT_NE(answer.move, c.refused) << answer.status;
-        testing::UciPosition position = testing::uciPosition(c.fen);
-        EXPECT_TRUE(isLegal(position, answer.move)) << answer.move;
+        EXPECT_TRUE(testing::isLegalMoveIn(c.fen, {}, answer.move)) << answer.move;
     }
     finish(engine);
 }

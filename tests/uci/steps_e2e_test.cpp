@@ -5,16 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "support/fen_fixture.h"
 #include "uci/engine_process.h"
-#include "uci/move_replay.h"
+#include "uci/uci_test_support.h"
 
 namespace com::brenod::quillmarch {
 namespace {
@@ -77,12 +75,6 @@ class StepsEndToEnd : public ::testing::Test {
     std::string home_;
 };
 
-// The legal moves of the side to move in the FEN, as the protocol writes them.
-std::vector<std::string> legalMovesOf(const std::string& fen, int color) {
-    auto strategy = strategyFromFen(fen, FenBoard::Normal);
-    return legalUciMoves(*strategy, color, "");
-}
-
 TEST_F(StepsEndToEnd, TakesAnUndefendedQueen) {
     const struct {
         const char* position;
@@ -119,17 +111,19 @@ TEST_F(StepsEndToEnd, AnswersAThreatToItsQueen) {
 TEST_F(StepsEndToEnd, ARookBackOnACornerDoesNotCastle) {
     // Black takes the h1 rook; the a1 rook walks over a3 and h3 to h1 and takes back. The K right
     // of the FEN belongs to a rook that is gone, so White has no castling left.
-    const std::string position =
-        "position fen 2k5/8/8/8/8/8/7r/R3KB1R b KQ - 0 1 moves h2h1 a1a3 c8b8 a3h3 b8c8 h3h1 "
-        "c8b8 f1d3 b8c8";
-    const std::vector<std::string> legal = legalMovesOf("2k5/8/8/8/8/3B4/8/4K2R w - - 0 6", 0);
+    const std::string fen = "2k5/8/8/8/8/8/7r/R3KB1R b KQ - 0 1";
+    const std::vector<std::string> moves = {"h2h1", "a1a3", "c8b8", "a3h3", "b8c8",
+                                            "h3h1", "c8b8", "f1d3", "b8c8"};
+    std::string position = "position fen " + fen + " moves";
+    for (const std::string& move : moves) {
+        position += " " + move;
+    }
     for (const int skillLevel : {0, 1}) {
         SCOPED_TRACE("Skill Level " + std::to_string(skillLevel));
         const Answer answer = answerFor(position, skillLevel);
         EXPECT_EQ(answer.status.rfind("O-O", 0), std::string::npos) << answer.status;
         EXPECT_NE(answer.bestMove, "e1g1");
-        EXPECT_NE(std::find(legal.begin(), legal.end(), answer.bestMove), legal.end())
-            << answer.bestMove;
+        EXPECT_TRUE(testing::isLegalMoveIn(fen, moves, answer.bestMove)) << answer.bestMove;
         // The pipeline's own answer went out, not the gate's replacement.
         EXPECT_NE(answer.status.find(" " + answer.bestMove + " "), std::string::npos)
             << answer.status << " / " << answer.bestMove;

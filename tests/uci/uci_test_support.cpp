@@ -1,5 +1,6 @@
 #include "uci/uci_test_support.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace com::brenod::quillmarch::testing {
@@ -50,6 +51,13 @@ UciPosition uciPosition(const std::string& fen, const std::vector<std::string>& 
 std::vector<std::string> legalMovesOf(UciPosition& position) {
     return legalUciMoves(*position.strategy, position.replay.whiteToMove ? 0 : 1,
                          position.replay.lastMoveText);
+}
+
+bool isLegalMoveIn(const std::string& fen, const std::vector<std::string>& moves,
+                   const std::string& move) {
+    UciPosition position = uciPosition(fen, moves);
+    const std::vector<std::string> legal = legalMovesOf(position);
+    return std::find(legal.begin(), legal.end(), move) != legal.end();
 }
 
 }  // namespace com::brenod::quillmarch::testing

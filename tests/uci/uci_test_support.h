@@ -22,6 +22,10 @@ UciPosition uciPosition(const std::string& fen, const std::vector<std::string>& 
 // The legal moves of the side to move of the position, as protocol texts.
 std::vector<std::string> legalMovesOf(UciPosition& position);
 
+// True when the move (a protocol text) is legal for the side to move after the moves.
+bool isLegalMoveIn(const std::string& fen, const std::vector<std::string>& moves,
+                   const std::string& move);
+
 // The FEN fields of a FEN text ("startpos" gives empty fields).
 FenFields fenFieldsOf(const std::string& fen);
 
