@@ -20,4 +20,8 @@ bool isNumber(const std::string& text);
 // before its first "|".
 std::vector<std::string> extractMoves(const std::string& text);
 
+// The text with every control byte (below 0x20, and 0x7f) written as \xHH, so that a message
+// quoting input stays one printable line on the terminal and in a log: "e7\x01e5".
+std::string escapeControlBytes(const std::string& text);
+
 }  // namespace com::brenod::quillmarch

@@ -9,6 +9,7 @@
 #include "board/log.h"
 #include "board/notation.h"
 #include "board/numbers.h"
+#include "board/text_utils.h"
 #include "search/search_globals.h"
 #include "uci/paths.h"
 #include "uci/uci_server.h"
@@ -33,24 +34,6 @@ std::vector<std::string> whitespaceSplit(const std::string& text) {
 }
 
 std::string doubleText(double value) { return std::to_string(value); }
-
-// The text with every control byte written as \xHH: a message that quotes a file's text or a
-// path stays one printable line on the terminal and in the log.
-std::string escapeControlBytes(const std::string& text) {
-    static constexpr char kHexDigits[] = "0123456789abcdef";
-    std::string escaped;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) {
-            escaped += "\\x";
-            escaped += kHexDigits[byte >> 4];
-            escaped += kHexDigits[byte & 0x0f];
-        } else {
-            escaped += c;
-        }
-    }
-    return escaped;
-}
 
 // A failure in a batch mode: one error line on standard output and one in the default log. The
 // self-play results log never takes it, so that it holds result lines only.
