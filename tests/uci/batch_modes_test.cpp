@@ -322,11 +322,11 @@ TEST_F(BatchModesEndToEnd, AGameFileArgumentThatIsNoWholeNumberGivesTheUsageLine
         std::string text;
         std::string problem;
     } cases[] = {
-        {1, "2abc", "invalid stoi argument"},  {1, "2.5", "invalid stoi argument"},
-        {1, "1e3", "invalid stoi argument"},   {1, "", "invalid stoi argument"},
+        {1, "2abc", "invalid stoi argument"},   {1, "2.5", "invalid stoi argument"},
+        {1, "1e3", "invalid stoi argument"},    {1, "", "invalid stoi argument"},
         {2, "1000ms", "invalid stoi argument"}, {2, "1e3", "invalid stoi argument"},
         {2, " 1000", "invalid stoi argument"},  {2, "99999999999", "stoi argument out of range"},
-        {3, "2abc", "invalid stoi argument"},  {3, "0x2", "invalid stoi argument"},
+        {3, "2abc", "invalid stoi argument"},   {3, "0x2", "invalid stoi argument"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> arguments = {path("game.txt"), "0", "1000", "1", "ignored"};
