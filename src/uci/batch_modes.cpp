@@ -9,6 +9,7 @@
 #include "board/log.h"
 #include "board/notation.h"
 #include "board/numbers.h"
+#include "board/strategy.h"
 #include "board/text_utils.h"
 #include "search/search_globals.h"
 #include "uci/paths.h"
@@ -52,16 +53,20 @@ bool UCIServer::playGameFile(const std::string& path) {
         std::cout << "No such file" << std::endl;
         return false;
     }
-    const std::vector<std::string> tokens = whitespaceSplit(content);
-    std::vector<std::string> moves;
-    std::size_t taken = 0;
+    const std::vector<std::string> moves = whitespaceSplit(content);
+    // The whole game is replayed before any search: a move that cannot be played fails the
+    // file, as a search of the moves before it would answer for a position the file never
+    // reaches.
+    WowChessStrategy check;
+    const ReplayResult replay = buildPosition(check, moves, FenFields{}, false);
+    if (!replay.error.empty()) {
+        reportBatchError(replay.error);
+        return false;
+    }
     for (int repeat = 0; repeat < repeatCount; ++repeat) {
         fenPlacement.clear();
         fenCastling.clear();
         fenEnPassant.clear();
-        for (; taken < tokens.size(); ++taken) {
-            moves.push_back(tokens[taken]);
-        }
         runSearch(moves, fenPlacement, sideToMove);
         if (!searchError.empty()) {
             reportBatchError(searchError);
@@ -78,7 +83,7 @@ bool UCIServer::runTestSuite(const std::string& path) {
         return false;
     }
     std::istringstream suite(content);
-    bool allGamesRead = true;
+    bool allLinesRan = true;
     std::string gamePath;
     std::string line;
     while (readLine(suite, line)) {
@@ -87,10 +92,12 @@ bool UCIServer::runTestSuite(const std::string& path) {
         int numbers[3] = {skillLevel, maxThinkingTime, repeatCount};
         try {
             for (std::size_t i = 1; i < fields.size() && i <= 3; ++i) {
-                numbers[i - 1] = textToInt(fields[i]);
+                numbers[i - 1] = wholeTextToInt(fields[i]);
             }
         } catch (const std::runtime_error& error) {
+            // The line is not run; the other lines still are, and the run reports the failure.
             reportBatchError("test suite line '" + line + "': " + error.what());
+            allLinesRan = false;
             continue;
         }
         if (!fields.empty()) {
@@ -104,13 +111,13 @@ bool UCIServer::runTestSuite(const std::string& path) {
             std::cout << "starting test for " << gamePath << " expected move " << expectedMove
                       << std::endl;
         }
-        // A game file that cannot be read fails its line; the other lines still run, and the
-        // run as a whole reports the failure.
+        // A game file that cannot be read or played fails its line; the other lines still run,
+        // and the run as a whole reports the failure.
         if (!playGameFile(gamePath)) {
-            allGamesRead = false;
+            allLinesRan = false;
         }
     }
-    return allGamesRead;
+    return allLinesRan;
 }
 
 void UCIServer::runSelfPlayTuning() {

@@ -32,18 +32,20 @@ int runMain(int argc, char** argv) {
     double secondNumber = 0.0;
     const bool selfPlay = argc == 5;
     const char* program = argc > 0 && argv[0] != nullptr ? argv[0] : "quillmarch";
+    // Every numeric argument is the number and nothing else: "2abc" or "1e3" is no Skill Level,
+    // and a run on a misread number would answer a question nobody asked.
     try {
         if (argc >= 6) {
             gamePath = argv[1];
-            skill = textToInt(argv[2]);
-            maxTime = textToInt(argv[3]);
-            repeat = textToInt(argv[4]);
+            skill = wholeTextToInt(argv[2]);
+            maxTime = wholeTextToInt(argv[3]);
+            repeat = wholeTextToInt(argv[4]);
         } else if (argc == 2) {
             suitePath = argv[1];
         } else if (selfPlay) {
             resultsLog = argv[2];
-            firstNumber = textToDouble(argv[3]);
-            secondNumber = textToDouble(argv[4]);
+            firstNumber = wholeTextToDouble(argv[3]);
+            secondNumber = wholeTextToDouble(argv[4]);
         }
     } catch (const std::runtime_error& error) {
         printUsage(program, error.what());

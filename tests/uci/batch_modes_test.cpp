@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "board/text_utils.h"
 #include "uci/engine_process.h"
 #include "uci/uci_server.h"
 #include "uci/uci_test_support.h"
@@ -223,10 +224,118 @@ TEST_F(BatchModesEndToEnd, ControlBytesFromAFileAreEscapedInTheErrorLine) {
         for (const std::string& line : r.lines) {
             EXPECT_TRUE(std::none_of(line.begin(), line.end(), isRaw)) << line;
         }
-        EXPECT_EQ(r.exitCode, 0);  // the error line reports the line; the run went on
+        EXPECT_EQ(r.exitCode, 2);  // the file's line could not be used
         const std::string log = defaultLog();
         EXPECT_NE(log.find("ERROR: " + c.message), std::string::npos) << log;
         EXPECT_TRUE(std::none_of(log.begin(), log.end(), isRaw));
+    }
+}
+
+TEST_F(BatchModesEndToEnd, AGameFileWithAMoveThatCannotBePlayedIsNotSearchedAndExitsWith2) {
+    const struct {
+        std::string game;
+        std::string error;
+    } cases[] = {
+        {"e2e5 e7e5", "illegal move 'e2e5'"},
+        {"e2e4 e7e5 e1e2 e8e7 e2e1 e7e8 e1e1", "illegal move 'e1e1'"},
+        {std::string("e2e4 e7") + '\x01' + "e5 g1f3", "unknown move text 'e7\\x01e5'"},
+        {"e2e4 e7e5 g1f3 b8c6 xyz", "unknown move text 'xyz'"},
+        {"e7e5", "illegal move 'e7e5'"},
+        {"e2e4 e3e4", "no piece on the from square of 'e3e4'"},
+    };
+    for (const auto& c : cases) {
+        writeFile("game.txt", c.game);
+        // Two repeats: not one of them may search.
+        const testing::EngineRun r = run({path("game.txt"), "0", "1000", "2", "ignored"});
+        EXPECT_EQ(modeLines(r), (std::vector<std::string>{"info string error: " + c.error}))
+            << c.error;
+        for (const std::string& line : r.lines) {
+            EXPECT_EQ(line.find("bestmove"), std::string::npos) << c.error << ": " << line;
+        }
+        EXPECT_EQ(r.exitCode, 2) << c.error;
+    }
+}
+
+TEST_F(BatchModesEndToEnd, AGameFileIsSearchedOncePerRepeatAfterItsLastMove) {
+    writeFile("game.txt", "e2e4 e7e5\n");
+    const testing::EngineRun r = run({path("game.txt"), "0", "1000", "2", "ignored"});
+    const std::vector<std::string> lines = modeLines(r);
+    ASSERT_EQ(lines.size(), 2u) << r.lines.size();
+    // The answer is White's: a move from ranks 1 or 2 of the position after e2e4 e7e5.
+    for (const std::string& line : lines) {
+        ASSERT_EQ(line.rfind("bestmove ", 0), 0u) << line;
+        EXPECT_TRUE(line.size() >= 13 && (line[10] == '1' || line[10] == '2')) << line;
+    }
+    EXPECT_EQ(r.exitCode, 0);
+}
+
+TEST_F(BatchModesEndToEnd, ASuiteLineWithAFieldThatIsNoNumberFailsTheRunButNotTheOtherLines) {
+    writeFile("game1.txt", "e2e4 e7e5");
+    const std::string good = path("game1.txt") + " 0 1000 1 g1f3";
+    const struct {
+        std::string bad;
+        std::string problem;
+    } cases[] = {
+        {path("game1.txt") + " 2abc 1000 1 g1f3", "invalid stoi argument"},
+        {path("game1.txt") + " 0 2.5 1 g1f3", "invalid stoi argument"},
+        {path("game1.txt") + " 0 1000 1e3 g1f3", "invalid stoi argument"},
+        {path("game1.txt") + " 0 1000 x", "invalid stoi argument"},
+        {path("game1.txt") + " 0 99999999999 1 g1f3", "stoi argument out of range"},
+        {path("game1.txt") + " 0 1000 " + '\x01' + " g1f3", "invalid stoi argument"},
+    };
+    for (const auto& c : cases) {
+        writeFile("suite.txt", good + "\n" + c.bad + "\n" + good + "\n");
+        const testing::EngineRun r = run({path("suite.txt")});
+        const std::vector<std::string> lines = modeLines(r);
+        const std::string starting =
+            "starting test for " + path("game1.txt") + " expected move g1f3";
+        ASSERT_EQ(lines.size(), 5u) << c.bad;
+        EXPECT_EQ(lines[0], starting);
+        EXPECT_EQ(lines[1].rfind("bestmove ", 0), 0u) << lines[1];
+        EXPECT_EQ(lines[2], "info string error: test suite line '" + escapeControlBytes(c.bad) +
+                                "': " + c.problem);
+        EXPECT_EQ(lines[3], starting);
+        EXPECT_EQ(lines[4].rfind("bestmove ", 0), 0u) << lines[4];
+        EXPECT_EQ(r.exitCode, 2) << c.bad;
+    }
+}
+
+TEST_F(BatchModesEndToEnd, ASuiteLineWithAGameThatCannotBePlayedFailsTheRunButNotTheOtherLines) {
+    writeFile("bad.txt", "e2e5 e7e5");
+    writeFile("game1.txt", "e2e4 e7e5");
+    writeFile("suite.txt",
+              path("bad.txt") + " 0 1000 1 e2e4\n" + path("game1.txt") + " 0 1000 1 g1f3\n");
+    const testing::EngineRun r = run({path("suite.txt")});
+    const std::vector<std::string> lines = modeLines(r);
+    ASSERT_EQ(lines.size(), 4u) << r.lines.size();
+    EXPECT_EQ(lines[0], "starting test for " + path("bad.txt") + " expected move e2e4");
+    EXPECT_EQ(lines[1], "info string error: illegal move 'e2e5'");
+    EXPECT_EQ(lines[2], "starting test for " + path("game1.txt") + " expected move g1f3");
+    EXPECT_EQ(lines[3].rfind("bestmove ", 0), 0u);
+    EXPECT_EQ(r.exitCode, 2);
+}
+
+TEST_F(BatchModesEndToEnd, AGameFileArgumentThatIsNoWholeNumberGivesTheUsageLineAndExitsWith2) {
+    writeFile("game.txt", "e2e4 e7e5");
+    const struct {
+        int position;  // 1 Skill Level, 2 time, 3 repeats
+        std::string text;
+        std::string problem;
+    } cases[] = {
+        {1, "2abc", "invalid stoi argument"},   {1, "2.5", "invalid stoi argument"},
+        {1, "1e3", "invalid stoi argument"},    {1, "", "invalid stoi argument"},
+        {2, "1000ms", "invalid stoi argument"}, {2, "1e3", "invalid stoi argument"},
+        {2, " 1000", "invalid stoi argument"},  {2, "99999999999", "stoi argument out of range"},
+        {3, "2abc", "invalid stoi argument"},   {3, "0x2", "invalid stoi argument"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = {path("game.txt"), "0", "1000", "1", "ignored"};
+        arguments[static_cast<std::size_t>(c.position)] = c.text;
+        const testing::EngineRun r = run(arguments);
+        EXPECT_TRUE(r.lines.empty()) << c.text;
+        EXPECT_EQ(r.stderrText.rfind("usage: ", 0), 0u) << r.stderrText;
+        EXPECT_NE(r.stderrText.find("(" + c.problem + ")\n"), std::string::npos) << r.stderrText;
+        EXPECT_EQ(r.exitCode, 2) << c.text;
     }
 }
 

@@ -257,7 +257,7 @@ TEST_F(EngineEndToEnd, TestSuiteModeRunsEachLine) {
     EXPECT_EQ(r.lines[1].rfind("bestmove ", 0), 0u);
     EXPECT_EQ(r.lines[2].rfind("info string error: ", 0), 0u);  // "two" is no number
     EXPECT_EQ(r.lines[3].rfind("bestmove ", 0), 0u);            // the empty line repeats
-    EXPECT_EQ(full.exitCode, 0);
+    EXPECT_EQ(full.exitCode, 2);  // the line with "two" was not run
 }
 
 TEST_F(EngineEndToEnd, SelfPlayModePlaysMovesAndLogsResults) {

@@ -103,5 +103,41 @@ INSTANTIATE_TEST_SUITE_P(
                       SelfPlayCase{3, 1000, kKiwipete, "Skill3Kiwipete"}),
     [](const ::testing::TestParamInfo<SelfPlayCase>& info) { return info.param.name; });
 
+// The self-play mode's two numbers are decimal fractions: anything else ends the engine with the
+// usage line before a game starts. (A valid run is the loop's own tests' business: from the
+// command line it plays up to 2,000 games.)
+TEST(SelfPlayArguments, ANumberThatIsNoDecimalFractionGivesTheUsageLineAndExitsWith2) {
+    const std::string home = testing::makeTempFolder();
+    std::filesystem::create_directories(home + "/quillmarch");
+    const std::string results = home + "/results.txt";
+    const struct {
+        std::string first;
+        std::string second;
+        std::string problem;
+    } cases[] = {
+        {"0.5x", "0.9", "invalid stod argument"},
+        {"0.5", "0.9x", "invalid stod argument"},
+        {"1e3", "0.9", "invalid stod argument"},
+        {"0.5", "1E-1", "invalid stod argument"},
+        {"0x1p-1", "0.9", "invalid stod argument"},
+        {"inf", "0.9", "invalid stod argument"},
+        {"0.5", "nan", "invalid stod argument"},
+        {"", "0.9", "invalid stod argument"},
+        {"0.5", ".", "invalid stod argument"},
+        {"0,5", "0.9", "invalid stod argument"},
+        {std::string(400, '9'), "0.9", "stod argument out of range"},
+    };
+    for (const auto& c : cases) {
+        const testing::EngineRun r =
+            testing::runEngine({"ignored", results, c.first, c.second}, "", home);
+        EXPECT_TRUE(r.lines.empty()) << c.first << " " << c.second;
+        EXPECT_EQ(r.stderrText.rfind("usage: ", 0), 0u) << r.stderrText;
+        EXPECT_NE(r.stderrText.find("(" + c.problem + ")\n"), std::string::npos) << r.stderrText;
+        EXPECT_EQ(r.exitCode, 2) << c.first << " " << c.second;
+        EXPECT_FALSE(std::filesystem::exists(results));
+    }
+    std::filesystem::remove_all(home);
+}
+
 }  // namespace
 }  // namespace com::brenod::quillmarch
