@@ -111,7 +111,12 @@ bool UCIServer::handleLine(const std::string& line, std::ostream& out) {
             }
             out << "translated " << translated << std::endl;
         } else if (holds(line, "help")) {
-            out << helpCommand(line) << std::endl;
+            std::string error;
+            const std::string reply = helpCommand(line, &error);
+            if (!error.empty()) {
+                reportError(error, out);
+            }
+            out << reply << std::endl;
         } else if (line == "quit") {
             return false;
         } else {

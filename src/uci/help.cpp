@@ -20,7 +20,7 @@ constexpr const char* kHelpLogPath = "c:\\Users\\Aldervine\\help2.txt";
 
 }  // namespace
 
-std::string UCIServer::helpCommand(const std::string& line) {
+std::string UCIServer::helpCommand(const std::string& line, std::string* error) {
     const std::string helpLog = mapForeignHomePath(kHelpLogPath);
     writeLog(line, helpLog);
     const std::vector<std::string> moves = extractMoves(line);
@@ -37,8 +37,18 @@ std::string UCIServer::helpCommand(const std::string& line) {
 
     WowChessStrategy board;
     const ReplayResult replay = buildPosition(board, moves, FenFields{}, false);
+    if (!replay.error.empty()) {
+        // As with a refused position line, the held position stays whole: the moves in front
+        // of the refused one are not taken either, and no squares are named.
+        writeLog("refused " + escapeControlBytes(replay.error), helpLog);
+        if (error != nullptr) {
+            *error = "help: " + replay.error;
+        }
+        return "helpOut ";
+    }
     // The line's moves become the loop's move list. Moves are played from the start position,
-    // so a line that carries some drops the FEN placement; a line without moves keeps it.
+    // so a line that carries some drops the FEN placement with its castling and en-passant
+    // fields; a line without moves keeps all three.
     moveList = replay.replayed;
     if (!moves.empty()) {
         fenPlacement.clear();

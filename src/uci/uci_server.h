@@ -63,8 +63,10 @@ public:
     std::string translateMoves(const std::string& movesText, const std::string& gameName,
                                bool orientation, std::string* unreadToken = nullptr);
 
-    // "help": the reply for one help line ("helpOut " and the squares).
-    std::string helpCommand(const std::string& line);
+    // "help": the reply for one help line ("helpOut " and the squares). When a move of the line
+    // cannot be played, nothing is changed, the reply names no square and the reason is stored
+    // in `error` when given ("help: illegal move 'e2e5'"; left alone otherwise).
+    std::string helpCommand(const std::string& line, std::string* error = nullptr);
 
     // Batch modes. playGameFile is false when the game file cannot be read: it then writes
     // "No such file" and searches nothing. runTestSuite is false when the suite file or the game

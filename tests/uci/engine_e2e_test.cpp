@@ -171,6 +171,35 @@ TEST_F(EngineEndToEnd, HelpWithoutMovesKeepsTheFenPlacement) {
     EXPECT_TRUE(testing::isLegalMoveIn("startpos", {"d2d4"}, answers[1].substr(9))) << answers[1];
 }
 
+TEST_F(EngineEndToEnd, HelpWithAMoveThatCannotBePlayedChangesNothing) {
+    const std::string fen = "4k3/8/8/8/8/8/8/R3K3 w - - 0 1";
+    const EngineRun r = run("setoption name Skill Level value 0\nposition fen " + fen +
+                            "\nhelp 7 e2e5\ngo\n");
+    EXPECT_EQ(withPrefix(r, "info string error"),
+              (std::vector<std::string>{"info string error: help: illegal move 'e2e5'"}));
+    EXPECT_EQ(withPrefix(r, "helpOut"), (std::vector<std::string>{"helpOut "}));
+    // The search is on the FEN, not on the start position the help line's moves start from.
+    const std::vector<std::string> answers = withPrefix(r, "bestmove ");
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_TRUE(testing::isLegalMoveIn(fen, {}, answers[0].substr(9))) << answers[0];
+}
+
+TEST_F(EngineEndToEnd, HelpWithoutMovesKeepsTheCastlingField) {
+    // At Skill Level 0 White castles here when the right is given, so a help line that lost the
+    // FEN's "-" (no castling) would let the king castle.
+    const EngineRun r = run(
+        "setoption name Skill Level value 0\n"
+        "position fen 4k3/8/8/8/8/8/8/4K2R w K - 0 1\nhelp 99\ngo\n"
+        "position fen 4k3/8/8/8/8/8/8/4K2R w - - 0 1\nhelp 99\ngo\n");
+    const std::vector<std::string> answers = withPrefix(r, "bestmove ");
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[0], "bestmove e1g1");
+    EXPECT_NE(answers[1], "bestmove e1g1");
+    EXPECT_TRUE(testing::isLegalMoveIn("4k3/8/8/8/8/8/8/4K2R w - - 0 1", {}, answers[1].substr(9)))
+        << answers[1];
+    EXPECT_TRUE(withPrefix(r, "info string error").empty());
+}
+
 TEST_F(EngineEndToEnd, HelpAndTranslateNameOnlyLegalMoves) {
     const EngineRun r = run(
         "help 25 e2e4 e7e5 d2d4 f8b4 b1c3 g8f6\n"
