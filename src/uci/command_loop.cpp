@@ -78,7 +78,9 @@ void UCIServer::commandLoop(std::istream& in, std::ostream& out) {
 
 bool UCIServer::handleLine(const std::string& line, std::ostream& out) {
     lineRead = true;
-    writeLog("READ: " + line, logPath);
+    // Every echo of the input, on the output and in the log, has its control bytes escaped
+    // ("\x1b"), so that raw bytes from the pipe never reach a terminal or split a log line.
+    writeLog("READ: " + escapeControlBytes(line), logPath);
     try {
         if (holds(line, "uci") && !holds(line, "ucinewgame")) {
             handleUci(out);
@@ -120,8 +122,9 @@ bool UCIServer::handleLine(const std::string& line, std::ostream& out) {
         } else if (line == "quit") {
             return false;
         } else {
-            out << line << std::endl;
-            writeLog(line + "/not implemented", logPath);
+            const std::string echo = escapeControlBytes(line);
+            out << echo << std::endl;
+            writeLog(echo + "/not implemented", logPath);
         }
     } catch (const std::exception& error) {
         reportError(error.what(), out);
@@ -130,8 +133,10 @@ bool UCIServer::handleLine(const std::string& line, std::ostream& out) {
 }
 
 void UCIServer::reportError(const std::string& message, std::ostream& out) {
-    out << "info string error: " << message << std::endl;
-    writeLog("ERROR: " + message, logPath);
+    // Messages quote the input (a move text, an option name), so control bytes are escaped.
+    const std::string text = escapeControlBytes(message);
+    out << "info string error: " << text << std::endl;
+    writeLog("ERROR: " + text, logPath);
 }
 
 void UCIServer::handleUci(std::ostream& out) {

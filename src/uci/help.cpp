@@ -22,7 +22,7 @@ constexpr const char* kHelpLogPath = "c:\\Users\\Aldervine\\help2.txt";
 
 std::string UCIServer::helpCommand(const std::string& line, std::string* error) {
     const std::string helpLog = mapForeignHomePath(kHelpLogPath);
-    writeLog(line, helpLog);
+    writeLog(escapeControlBytes(line), helpLog);
     const std::vector<std::string> moves = extractMoves(line);
     writeLog("moves size" + std::to_string(moves.size()), helpLog);
 
@@ -33,7 +33,7 @@ std::string UCIServer::helpCommand(const std::string& line, std::string* error) 
         const std::string two = line.substr(5, 2);
         squareText = isNumber(two) ? two : line.substr(5, 1);
     }
-    writeLog("subcommand " + squareText, helpLog);
+    writeLog("subcommand " + escapeControlBytes(squareText), helpLog);
 
     WowChessStrategy board;
     const ReplayResult replay = buildPosition(board, moves, FenFields{}, false);

@@ -115,7 +115,8 @@ private:
     void handleSetOption(const std::string& line, std::ostream& out);
     void handlePosition(const std::string& line, std::ostream& out);
     void handleGo(std::ostream& out);
-    // Writes one error line for a failed command.
+    // Writes one error line for a failed command, on `out` and in the log, its control bytes
+    // written as \xHH.
     void reportError(const std::string& message, std::ostream& out);
     // Builds the position on a fresh strategy: the game, the start position (empty placement)
     // or the FEN with its castling and en-passant fields, the owner of every piece, and the

@@ -118,6 +118,47 @@ TEST_F(EngineEndToEnd, EveryBadInputGetsOneErrorLineAndTheDialogueGoesOn) {
                            "translated e2e4", "helpOut ", "helpOut ", "readyok"}));
 }
 
+TEST_F(EngineEndToEnd, ControlBytesOfTheInputAreEscapedInEveryEcho) {
+    using namespace std::string_literals;
+    const EngineRun r = run(
+        "position startpos moves e2e4\0\x1b[2J\n"
+        "setoption name Fo\x02o value 1\n"
+        "st\x07op\x1b[0m\tnow\n"
+        "help \x01\x7f e2e5\n"
+        "isready\n"s);
+    EXPECT_EQ(r.lines, (std::vector<std::string>{
+                           "info string error: unknown move text 'e2e4\\x00\\x1b[2J'",
+                           "info string error: setoption: unknown option 'Fo\\x02o'",
+                           "st\\x07op\\x1b[0m\\x09now",
+                           "info string error: help: illegal move 'e2e5'",
+                           "helpOut ",
+                           "readyok",
+                       }));
+    // The logs quote the lines read with the same escapes; a raw byte below 0x20 is only the
+    // line end.
+    const auto controlBytes = [](const std::string& text) {
+        return std::count_if(text.begin(), text.end(), [](char c) {
+            const auto byte = static_cast<unsigned char>(c);
+            return (byte < 0x20 && c != '\n') || byte == 0x7f;
+        });
+    };
+    for (const std::string& line : r.lines) {
+        EXPECT_EQ(controlBytes(line), 0) << line;
+    }
+    const std::string log = fileText("Documents/uci.log");
+    EXPECT_EQ(controlBytes(log), 0) << log;
+    for (const char* quoted : {"READ: position startpos moves e2e4\\x00\\x1b[2J\n",
+                               "ERROR: unknown move text 'e2e4\\x00\\x1b[2J'\n",
+                               "READ: setoption name Fo\\x02o value 1\n",
+                               "ERROR: setoption: unknown option 'Fo\\x02o'\n",
+                               "st\\x07op\\x1b[0m\\x09now/not implemented\n"}) {
+        EXPECT_NE(log.find(quoted), std::string::npos) << quoted << " in " << log;
+    }
+    const std::string helpLog = fileText("help2.txt");
+    EXPECT_EQ(controlBytes(helpLog), 0) << helpLog;
+    EXPECT_NE(helpLog.find("help \\x01\\x7f e2e5\n"), std::string::npos) << helpLog;
+}
+
 TEST_F(EngineEndToEnd, OptionsWithValidValuesAreTakenSilently) {
     const EngineRun r = run(
         "setoption name Skill Level value 1\n"
