@@ -60,6 +60,16 @@ std::string optionName(const std::string& line) {
     return name;
 }
 
+// The text with its ASCII capitals made small: option names are compared without case.
+std::string lowerCase(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return text;
+}
+
 }  // namespace
 
 void UCIServer::commandLoop() { commandLoop(std::cin, std::cout); }
@@ -151,12 +161,16 @@ void UCIServer::handleUci(std::ostream& out) {
 }
 
 void UCIServer::handleSetOption(const std::string& line, std::ostream& out) {
-    const bool skill = holds(line, "Skill Level");
-    const bool thinking = holds(line, "Max thinking");
+    // Names are compared word by word without case, as the protocol asks: optionName has
+    // already joined the words with single blanks.
+    const std::string name = optionName(line);
+    const std::string key = lowerCase(name);
+    const bool skill = key == "skill level";
+    // "Max thinking" has always been taken for "Max thinking time" as well.
+    const bool thinking = key == "max thinking time" || key == "max thinking";
     // "type" is a keyword of the protocol's option lines, so GUIs read the option "Opening
     // type" as "Opening" and send that name; both select it.
-    const std::string name = optionName(line);
-    const bool opening = holds(line, "Opening type") || name == "Opening";
+    const bool opening = key == "opening type" || key == "opening";
     lastCommand = "setoption";
     if (!skill && !thinking && !opening) {
         reportError("setoption: unknown option '" + name + "'", out);

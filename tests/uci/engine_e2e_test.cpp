@@ -164,7 +164,9 @@ TEST_F(EngineEndToEnd, OptionsWithValidValuesAreTakenSilently) {
         "setoption name Skill Level value 1\n"
         "setoption name Max thinking time value 1000\n"
         "setoption name Opening type value 2\n"
-        "setoption name Opening value 2\nisready\n");
+        "setoption name Opening value 2\n"
+        "setoption name  skill  LEVEL value 1\n"
+        "setoption name opening type value 2\nisready\n");
     EXPECT_EQ(r.lines, (std::vector<std::string>{"readyok"}));
 }
 
@@ -174,9 +176,13 @@ TEST_F(EngineEndToEnd, OpeningTypeIsSetUnderBothNames) {
         "setoption name Skill Level value 0\nposition startpos\n"
         "setoption name Opening value 1\ngo\n"
         "setoption name Opening value 2\ngo\n"
-        "setoption name Opening type value 3\ngo\n");
+        "setoption name Opening type value 3\ngo\n"
+        // Any case, any number of blanks between the words.
+        "setoption name  OPENING   type value 1\ngo\n"
+        "setoption name opening value 3\ngo\n");
     EXPECT_EQ(withPrefix(r, "bestmove "),
-              (std::vector<std::string>{"bestmove c2c4", "bestmove e2e4", "bestmove d2d4"}));
+              (std::vector<std::string>{"bestmove c2c4", "bestmove e2e4", "bestmove d2d4",
+                                        "bestmove c2c4", "bestmove d2d4"}));
     EXPECT_TRUE(withPrefix(r, "info string error").empty());
 }
 

@@ -104,6 +104,19 @@ TEST_F(UciServerTest, SetOptionKeepsTheOptionOnABadValue) {
         {"setoption name Skill Level", 1, 5000, 5, true},
         {"setoption name Skill Level value two", 1, 5000, 5, true},
         {"setoption name Max thinking time value 99999999999", 1, 5000, 5, true},
+        // Names are read word by word, without case and whatever the blanks between words.
+        {"setoption name  Skill  Level value 1", 1, 5000, 5, false},
+        {"setoption name skill level value 2", 2, 5000, 5, false},
+        {"setoption name SKILL\tLevel value 0", 0, 5000, 5, false},
+        {"setoption name max   THINKING time value 2000", 3, 2000, 5, false},
+        {"setoption name Max thinking value 3000", 3, 3000, 5, false},
+        {"setoption name opening TYPE value 4", 3, 5000, 4, false},
+        {"setoption name  OPENING  value 3", 3, 5000, 3, false},
+        {"setoption name SkillLevel value 2", 1, 5000, 5, true},
+        {"setoption name Level Skill value 2", 1, 5000, 5, true},
+        {"setoption name Skill Level extra value 2", 1, 5000, 5, true},
+        {"setoption name Opening types value 2", 1, 5000, 5, true},
+        {"setoption name Max value 2000", 1, 5000, 5, true},
     };
     for (const Case& c : cases) {
         server_.skillLevel = c.error ? 1 : 3;
