@@ -125,10 +125,12 @@ bool UCIServer::handleLine(const std::string& line, std::ostream& out) {
         } else if (holds(line, "help")) {
             std::string error;
             const std::string reply = helpCommand(line, &error);
-            if (!error.empty()) {
+            // A refused line gets its error line alone, as a refused "position" does.
+            if (error.empty()) {
+                out << reply << std::endl;
+            } else {
                 reportError(error, out);
             }
-            out << reply << std::endl;
         } else if (line == "quit") {
             return false;
         } else {

@@ -65,7 +65,8 @@ public:
 
     // "help": the reply for one help line ("helpOut " and the squares). When a move of the line
     // cannot be played, nothing is changed, the reply names no square and the reason is stored
-    // in `error` when given ("help: illegal move 'e2e5'"; left alone otherwise).
+    // in `error` when given ("help: illegal move 'e2e5'"; left alone otherwise); the command
+    // loop then writes the error line instead of the reply.
     std::string helpCommand(const std::string& line, std::string* error = nullptr);
 
     // Batch modes. playGameFile is false when the game file cannot be read: it then writes

@@ -131,7 +131,6 @@ TEST_F(EngineEndToEnd, ControlBytesOfTheInputAreEscapedInEveryEcho) {
                            "info string error: setoption: unknown option 'Fo\\x02o'",
                            "st\\x07op\\x1b[0m\\x09now",
                            "info string error: help: illegal move 'e2e5'",
-                           "helpOut ",
                            "readyok",
                        }));
     // The logs quote the lines read with the same escapes; a raw byte below 0x20 is only the
@@ -224,7 +223,7 @@ TEST_F(EngineEndToEnd, HelpWithAMoveThatCannotBePlayedChangesNothing) {
                             "\nhelp 7 e2e5\ngo\n");
     EXPECT_EQ(withPrefix(r, "info string error"),
               (std::vector<std::string>{"info string error: help: illegal move 'e2e5'"}));
-    EXPECT_EQ(withPrefix(r, "helpOut"), (std::vector<std::string>{"helpOut "}));
+    EXPECT_TRUE(withPrefix(r, "helpOut").empty());  // the error line is the whole answer
     // The search is on the FEN, not on the start position the help line's moves start from.
     const std::vector<std::string> answers = withPrefix(r, "bestmove ");
     ASSERT_EQ(answers.size(), 1u);

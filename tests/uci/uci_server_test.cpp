@@ -338,7 +338,7 @@ TEST_F(UciServerTest, HelpKeepsTheHeldFenFieldsOrRefusesTheWholeLine) {
         EXPECT_EQ(server_.fenEnPassant, "d6") << line;
         EXPECT_EQ(server_.moveList, moves) << line;
     };
-    // A move that cannot be played: one error line, the reply without squares, and the held
+    // A move that cannot be played: the error line alone, and the held
     // position stays whole, its moves and fields included.
     struct Case {
         const char* line;
@@ -351,7 +351,7 @@ TEST_F(UciServerTest, HelpKeepsTheHeldFenFieldsOrRefusesTheWholeLine) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(feed(std::string(c.line) + "\n"),
-                  std::string("info string error: help: ") + c.error + "\nhelpOut \n");
+                  std::string("info string error: help: ") + c.error + "\n");
         expectHeld({"e1f1"}, c.line);
     }
     // Without moves the line empties the move list and keeps the FEN with its fields.
