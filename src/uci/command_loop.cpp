@@ -60,6 +60,16 @@ std::string optionName(const std::string& line) {
     return name;
 }
 
+// The text with its ASCII capitals made small: option names are compared without case.
+std::string lowerCase(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return text;
+}
+
 }  // namespace
 
 void UCIServer::commandLoop() { commandLoop(std::cin, std::cout); }
@@ -78,7 +88,9 @@ void UCIServer::commandLoop(std::istream& in, std::ostream& out) {
 
 bool UCIServer::handleLine(const std::string& line, std::ostream& out) {
     lineRead = true;
-    writeLog("READ: " + line, logPath);
+    // Every echo of the input, on the output and in the log, has its control bytes escaped
+    // ("\x1b"), so that raw bytes from the pipe never reach a terminal or split a log line.
+    writeLog("READ: " + escapeControlBytes(line), logPath);
     try {
         if (holds(line, "uci") && !holds(line, "ucinewgame")) {
             handleUci(out);
@@ -111,12 +123,20 @@ bool UCIServer::handleLine(const std::string& line, std::ostream& out) {
             }
             out << "translated " << translated << std::endl;
         } else if (holds(line, "help")) {
-            out << helpCommand(line) << std::endl;
+            std::string error;
+            const std::string reply = helpCommand(line, &error);
+            // A refused line gets its error line alone, as a refused "position" does.
+            if (error.empty()) {
+                out << reply << std::endl;
+            } else {
+                reportError(error, out);
+            }
         } else if (line == "quit") {
             return false;
         } else {
-            out << line << std::endl;
-            writeLog(line + "/not implemented", logPath);
+            const std::string echo = escapeControlBytes(line);
+            out << echo << std::endl;
+            writeLog(echo + "/not implemented", logPath);
         }
     } catch (const std::exception& error) {
         reportError(error.what(), out);
@@ -125,8 +145,10 @@ bool UCIServer::handleLine(const std::string& line, std::ostream& out) {
 }
 
 void UCIServer::reportError(const std::string& message, std::ostream& out) {
-    out << "info string error: " << message << std::endl;
-    writeLog("ERROR: " + message, logPath);
+    // Messages quote the input (a move text, an option name), so control bytes are escaped.
+    const std::string text = escapeControlBytes(message);
+    out << "info string error: " << text << std::endl;
+    writeLog("ERROR: " + text, logPath);
 }
 
 void UCIServer::handleUci(std::ostream& out) {
@@ -141,12 +163,16 @@ void UCIServer::handleUci(std::ostream& out) {
 }
 
 void UCIServer::handleSetOption(const std::string& line, std::ostream& out) {
-    const bool skill = holds(line, "Skill Level");
-    const bool thinking = holds(line, "Max thinking");
+    // Names are compared word by word without case, as the protocol asks: optionName has
+    // already joined the words with single blanks.
+    const std::string name = optionName(line);
+    const std::string key = lowerCase(name);
+    const bool skill = key == "skill level";
+    // "Max thinking" has always been taken for "Max thinking time" as well.
+    const bool thinking = key == "max thinking time" || key == "max thinking";
     // "type" is a keyword of the protocol's option lines, so GUIs read the option "Opening
     // type" as "Opening" and send that name; both select it.
-    const std::string name = optionName(line);
-    const bool opening = holds(line, "Opening type") || name == "Opening";
+    const bool opening = key == "opening type" || key == "opening";
     lastCommand = "setoption";
     if (!skill && !thinking && !opening) {
         reportError("setoption: unknown option '" + name + "'", out);

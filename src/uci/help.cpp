@@ -20,9 +20,9 @@ constexpr const char* kHelpLogPath = "c:\\Users\\Aldervine\\help2.txt";
 
 }  // namespace
 
-std::string UCIServer::helpCommand(const std::string& line) {
+std::string UCIServer::helpCommand(const std::string& line, std::string* error) {
     const std::string helpLog = mapForeignHomePath(kHelpLogPath);
-    writeLog(line, helpLog);
+    writeLog(escapeControlBytes(line), helpLog);
     const std::vector<std::string> moves = extractMoves(line);
     writeLog("moves size" + std::to_string(moves.size()), helpLog);
 
@@ -33,12 +33,22 @@ std::string UCIServer::helpCommand(const std::string& line) {
         const std::string two = line.substr(5, 2);
         squareText = isNumber(two) ? two : line.substr(5, 1);
     }
-    writeLog("subcommand " + squareText, helpLog);
+    writeLog("subcommand " + escapeControlBytes(squareText), helpLog);
 
     WowChessStrategy board;
     const ReplayResult replay = buildPosition(board, moves, FenFields{}, false);
+    if (!replay.error.empty()) {
+        // As with a refused position line, the held position stays whole: the moves in front
+        // of the refused one are not taken either, and no squares are named.
+        writeLog("refused " + escapeControlBytes(replay.error), helpLog);
+        if (error != nullptr) {
+            *error = "help: " + replay.error;
+        }
+        return "helpOut ";
+    }
     // The line's moves become the loop's move list. Moves are played from the start position,
-    // so a line that carries some drops the FEN placement; a line without moves keeps it.
+    // so a line that carries some drops the FEN placement with its castling and en-passant
+    // fields; a line without moves keeps all three.
     moveList = replay.replayed;
     if (!moves.empty()) {
         fenPlacement.clear();

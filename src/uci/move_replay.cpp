@@ -4,7 +4,6 @@
 #include "uci/move_replay.h"
 
 #include <algorithm>
-#include <mutex>
 
 #include "board/chess_piece.h"
 #include "board/legal_moves.h"
@@ -17,9 +16,6 @@
 namespace com::brenod::quillmarch {
 
 namespace {
-
-std::mutex fallbackMutex;
-FallbackMoveSource registeredFallback;
 
 const char kPromotionLetters[] = {'q', 'r', 'b', 'n'};
 
@@ -173,16 +169,6 @@ std::string quietFallbackMove(WowChessStrategy& strategy, const std::string& gam
     } catch (const std::exception&) {
         return "";
     }
-}
-
-void setFallbackMoveSource(FallbackMoveSource source) {
-    std::lock_guard<std::mutex> lock(fallbackMutex);
-    registeredFallback = std::move(source);
-}
-
-FallbackMoveSource fallbackMoveSource() {
-    std::lock_guard<std::mutex> lock(fallbackMutex);
-    return registeredFallback;
 }
 
 }  // namespace com::brenod::quillmarch

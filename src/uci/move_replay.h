@@ -43,21 +43,11 @@ std::string checkedBestMove(const std::string& answer, const std::vector<std::st
                             bool whiteSide, bool orientation,
                             const std::function<std::string()>& fallback);
 
-// The fallback the search thread asks when the search's answer cannot be sent: it receives the
-// strategy after the search and the engine's side and returns a move text in the engine's
-// notation, or "". With nothing registered the search thread asks the quiet-move fallback
-// (fallbackPieceMove); tests register their own source to force a given answer.
-using FallbackMoveSource =
-    std::function<std::string(WowChessStrategy& strategy, const std::string& gameName,
-                              bool engineSide)>;
-void setFallbackMoveSource(FallbackMoveSource source);
-
 // The quiet-move fallback on the position after a search, for the side of `color` (0 white):
 // the piece lists are sorted afresh, as the search may have left its own lists for the other
 // side; engineSide is the side flag the search had. Returns a move text in the engine's
 // notation, or "" when it finds nothing or fails.
 std::string quietFallbackMove(WowChessStrategy& strategy, const std::string& gameName,
                               int color, bool engineSide);
-FallbackMoveSource fallbackMoveSource();
 
 }  // namespace com::brenod::quillmarch

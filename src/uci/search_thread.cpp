@@ -94,16 +94,10 @@ std::string UCIServer::searchThread(std::vector<std::string> moves, std::string 
         answer.clear();  // the check below sends a legal move instead
     }
 
-    // A source registered by a caller takes the place of the quiet-move fallback.
-    const FallbackMoveSource source = fallbackMoveSource();
-    std::function<std::string()> fallback;
-    if (source) {
-        fallback = [&]() { return source(master, clientType, engineSide); };
-    } else {
-        fallback = [&]() {
-            return quietFallbackMove(master, clientType, whiteToMove ? 0 : 1, engineSide);
-        };
-    }
+    // When the search's answer cannot be sent, the quiet-move fallback is asked for another.
+    const std::function<std::string()> fallback = [&]() {
+        return quietFallbackMove(master, clientType, whiteToMove ? 0 : 1, engineSide);
+    };
     bestMove = checkedBestMove(answer, legal, whiteToMove, boardOrientation, fallback);
     return bestMove;
 }

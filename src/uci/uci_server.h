@@ -63,8 +63,11 @@ public:
     std::string translateMoves(const std::string& movesText, const std::string& gameName,
                                bool orientation, std::string* unreadToken = nullptr);
 
-    // "help": the reply for one help line ("helpOut " and the squares).
-    std::string helpCommand(const std::string& line);
+    // "help": the reply for one help line ("helpOut " and the squares). When a move of the line
+    // cannot be played, nothing is changed, the reply names no square and the reason is stored
+    // in `error` when given ("help: illegal move 'e2e5'"; left alone otherwise); the command
+    // loop then writes the error line instead of the reply.
+    std::string helpCommand(const std::string& line, std::string* error = nullptr);
 
     // Batch modes. playGameFile is false when the game file cannot be read: it then writes
     // "No such file" and searches nothing. runTestSuite is false when the suite file or the game
@@ -113,7 +116,8 @@ private:
     void handleSetOption(const std::string& line, std::ostream& out);
     void handlePosition(const std::string& line, std::ostream& out);
     void handleGo(std::ostream& out);
-    // Writes one error line for a failed command.
+    // Writes one error line for a failed command, on `out` and in the log, its control bytes
+    // written as \xHH.
     void reportError(const std::string& message, std::ostream& out);
     // Builds the position on a fresh strategy: the game, the start position (empty placement)
     // or the FEN with its castling and en-passant fields, the owner of every piece, and the

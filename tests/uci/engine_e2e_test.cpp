@@ -118,12 +118,54 @@ TEST_F(EngineEndToEnd, EveryBadInputGetsOneErrorLineAndTheDialogueGoesOn) {
                            "translated e2e4", "helpOut ", "helpOut ", "readyok"}));
 }
 
+TEST_F(EngineEndToEnd, ControlBytesOfTheInputAreEscapedInEveryEcho) {
+    using namespace std::string_literals;
+    const EngineRun r = run(
+        "position startpos moves e2e4\0\x1b[2J\n"
+        "setoption name Fo\x02o value 1\n"
+        "st\x07op\x1b[0m\tnow\n"
+        "help \x01\x7f e2e5\n"
+        "isready\n"s);
+    EXPECT_EQ(r.lines, (std::vector<std::string>{
+                           "info string error: unknown move text 'e2e4\\x00\\x1b[2J'",
+                           "info string error: setoption: unknown option 'Fo\\x02o'",
+                           "st\\x07op\\x1b[0m\\x09now",
+                           "info string error: help: illegal move 'e2e5'",
+                           "readyok",
+                       }));
+    // The logs quote the lines read with the same escapes; a raw byte below 0x20 is only the
+    // line end.
+    const auto controlBytes = [](const std::string& text) {
+        return std::count_if(text.begin(), text.end(), [](char c) {
+            const auto byte = static_cast<unsigned char>(c);
+            return (byte < 0x20 && c != '\n') || byte == 0x7f;
+        });
+    };
+    for (const std::string& line : r.lines) {
+        EXPECT_EQ(controlBytes(line), 0) << line;
+    }
+    const std::string log = fileText("Documents/uci.log");
+    EXPECT_EQ(controlBytes(log), 0) << log;
+    for (const char* quoted : {"READ: position startpos moves e2e4\\x00\\x1b[2J\n",
+                               "ERROR: unknown move text 'e2e4\\x00\\x1b[2J'\n",
+                               "READ: setoption name Fo\\x02o value 1\n",
+                               "ERROR: setoption: unknown option 'Fo\\x02o'\n",
+                               "st\\x07op\\x1b[0m\\x09now/not implemented\n"}) {
+        EXPECT_NE(log.find(quoted), std::string::npos) << quoted << " in " << log;
+    }
+    const std::string helpLog = fileText("help2.txt");
+    EXPECT_EQ(controlBytes(helpLog), 0) << helpLog;
+    EXPECT_NE(helpLog.find("help \\x01\\x7f e2e5\n"), std::string::npos) << helpLog;
+}
+
 TEST_F(EngineEndToEnd, OptionsWithValidValuesAreTakenSilently) {
     const EngineRun r = run(
         "setoption name Skill Level value 1\n"
         "setoption name Max thinking time value 1000\n"
         "setoption name Opening type value 2\n"
-        "setoption name Opening value 2\nisready\n");
+        "setoption name Opening value 2\n"
+        "setoption name  skill  LEVEL value 1\n"
+        "setoption name opening type value 2\nisready\n");
     EXPECT_EQ(r.lines, (std::vector<std::string>{"readyok"}));
 }
 
@@ -133,9 +175,13 @@ TEST_F(EngineEndToEnd, OpeningTypeIsSetUnderBothNames) {
         "setoption name Skill Level value 0\nposition startpos\n"
         "setoption name Opening value 1\ngo\n"
         "setoption name Opening value 2\ngo\n"
-        "setoption name Opening type value 3\ngo\n");
+        "setoption name Opening type value 3\ngo\n"
+        // Any case, any number of blanks between the words.
+        "setoption name  OPENING   type value 1\ngo\n"
+        "setoption name opening value 3\ngo\n");
     EXPECT_EQ(withPrefix(r, "bestmove "),
-              (std::vector<std::string>{"bestmove c2c4", "bestmove e2e4", "bestmove d2d4"}));
+              (std::vector<std::string>{"bestmove c2c4", "bestmove e2e4", "bestmove d2d4",
+                                        "bestmove c2c4", "bestmove d2d4"}));
     EXPECT_TRUE(withPrefix(r, "info string error").empty());
 }
 
@@ -169,6 +215,35 @@ TEST_F(EngineEndToEnd, HelpWithoutMovesKeepsTheFenPlacement) {
     EXPECT_EQ(answers[0].substr(0, 11), "bestmove e1");  // the lone white king moves
     // With moves the line is played from the start position: Black answers d2d4.
     EXPECT_TRUE(testing::isLegalMoveIn("startpos", {"d2d4"}, answers[1].substr(9))) << answers[1];
+}
+
+TEST_F(EngineEndToEnd, HelpWithAMoveThatCannotBePlayedChangesNothing) {
+    const std::string fen = "4k3/8/8/8/8/8/8/R3K3 w - - 0 1";
+    const EngineRun r = run("setoption name Skill Level value 0\nposition fen " + fen +
+                            "\nhelp 7 e2e5\ngo\n");
+    EXPECT_EQ(withPrefix(r, "info string error"),
+              (std::vector<std::string>{"info string error: help: illegal move 'e2e5'"}));
+    EXPECT_TRUE(withPrefix(r, "helpOut").empty());  // the error line is the whole answer
+    // The search is on the FEN, not on the start position the help line's moves start from.
+    const std::vector<std::string> answers = withPrefix(r, "bestmove ");
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_TRUE(testing::isLegalMoveIn(fen, {}, answers[0].substr(9))) << answers[0];
+}
+
+TEST_F(EngineEndToEnd, HelpWithoutMovesKeepsTheCastlingField) {
+    // At Skill Level 0 White castles here when the right is given, so a help line that lost the
+    // FEN's "-" (no castling) would let the king castle.
+    const EngineRun r = run(
+        "setoption name Skill Level value 0\n"
+        "position fen 4k3/8/8/8/8/8/8/4K2R w K - 0 1\nhelp 99\ngo\n"
+        "position fen 4k3/8/8/8/8/8/8/4K2R w - - 0 1\nhelp 99\ngo\n");
+    const std::vector<std::string> answers = withPrefix(r, "bestmove ");
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[0], "bestmove e1g1");
+    EXPECT_NE(answers[1], "bestmove e1g1");
+    EXPECT_TRUE(testing::isLegalMoveIn("4k3/8/8/8/8/8/8/4K2R w - - 0 1", {}, answers[1].substr(9)))
+        << answers[1];
+    EXPECT_TRUE(withPrefix(r, "info string error").empty());
 }
 
 TEST_F(EngineEndToEnd, HelpAndTranslateNameOnlyLegalMoves) {

@@ -215,7 +215,8 @@ class FuzzScript {
                 break;
             case Handler::Help: {
                 // "help" plays the line's moves from the start position and keeps them; a line
-                // without moves empties the move list and keeps the FEN.
+                // without moves empties the move list and keeps the FEN; a line with a move
+                // that cannot be played changes nothing.
                 std::string received = line;
                 if (!received.empty() && received.back() == '\r') {
                     received.pop_back();
@@ -225,7 +226,9 @@ class FuzzScript {
                     held_.moves.clear();
                 } else {
                     testing::UciPosition played = testing::uciPosition("startpos", moves);
-                    held_ = HeldPosition{"startpos", played.replay.replayed};
+                    if (played.replay.error.empty()) {
+                        held_ = HeldPosition{"startpos", played.replay.replayed};
+                    }
                 }
                 break;
             }

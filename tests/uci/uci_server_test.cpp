@@ -104,6 +104,19 @@ TEST_F(UciServerTest, SetOptionKeepsTheOptionOnABadValue) {
         {"setoption name Skill Level", 1, 5000, 5, true},
         {"setoption name Skill Level value two", 1, 5000, 5, true},
         {"setoption name Max thinking time value 99999999999", 1, 5000, 5, true},
+        // Names are read word by word, without case and whatever the blanks between words.
+        {"setoption name  Skill  Level value 1", 1, 5000, 5, false},
+        {"setoption name skill level value 2", 2, 5000, 5, false},
+        {"setoption name SKILL\tLevel value 0", 0, 5000, 5, false},
+        {"setoption name max   THINKING time value 2000", 3, 2000, 5, false},
+        {"setoption name Max thinking value 3000", 3, 3000, 5, false},
+        {"setoption name opening TYPE value 4", 3, 5000, 4, false},
+        {"setoption name  OPENING  value 3", 3, 5000, 3, false},
+        {"setoption name SkillLevel value 2", 1, 5000, 5, true},
+        {"setoption name Level Skill value 2", 1, 5000, 5, true},
+        {"setoption name Skill Level extra value 2", 1, 5000, 5, true},
+        {"setoption name Opening types value 2", 1, 5000, 5, true},
+        {"setoption name Max value 2000", 1, 5000, 5, true},
     };
     for (const Case& c : cases) {
         server_.skillLevel = c.error ? 1 : 3;
@@ -293,8 +306,11 @@ TEST_F(UciServerTest, HelpListsTheTargetsOfThePieceOnTheSquare) {
     for (const char* line : {"help", "help ", "help xx", "help 33", "help 99 e2e4"}) {
         EXPECT_EQ(server_.helpCommand(line), "helpOut ") << line;
     }
-    // A move that cannot be played stops the replay; the answer is for the position reached.
-    EXPECT_EQ(server_.helpCommand("help 46 e2e5 e7e5"), server_.helpCommand("help 46"));
+    // A move that cannot be played refuses the line: no squares, and the reason is given.
+    std::string error;
+    EXPECT_NE(server_.helpCommand("help 46"), "helpOut ");  // the pawn on e2 has squares
+    EXPECT_EQ(server_.helpCommand("help 46 e2e5 e7e5", &error), "helpOut ");
+    EXPECT_EQ(error, "help: illegal move 'e2e5'");
     // A help line without moves empties the move list and keeps a held FEN; a line with moves
     // plays them from the start position, so the FEN goes.
     feed("position fen 4k3/8/8/8/8/8/3P4/4K3 w - - 0 1 moves e1f1\n");
@@ -311,6 +327,36 @@ TEST_F(UciServerTest, HelpListsTheTargetsOfThePieceOnTheSquare) {
     EXPECT_NE(log.find("moves size0\n"), std::string::npos);
     EXPECT_NE(log.find("subcommand 67\n"), std::string::npos);
     EXPECT_NE(log.find("resulthelpOut 55,75\n"), std::string::npos);
+}
+
+TEST_F(UciServerTest, HelpKeepsTheHeldFenFieldsOrRefusesTheWholeLine) {
+    feed("position fen r3k3/8/8/3pP3/8/8/8/4K2R w Kq d6 0 1 moves e1f1\n");
+    const auto expectHeld = [&](const std::vector<std::string>& moves, const std::string& line) {
+        EXPECT_EQ(server_.fenPlacement, "r3k3/8/8/3pP3/8/8/8/4K2R") << line;
+        EXPECT_EQ(server_.sideToMove, "w") << line;
+        EXPECT_EQ(server_.fenCastling, "Kq") << line;
+        EXPECT_EQ(server_.fenEnPassant, "d6") << line;
+        EXPECT_EQ(server_.moveList, moves) << line;
+    };
+    // A move that cannot be played: the error line alone, and the held
+    // position stays whole, its moves and fields included.
+    struct Case {
+        const char* line;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"help 7 e2e5", "illegal move 'e2e5'"},
+        {"help 47 e2e4 e7e5 e1e3 e8e7", "illegal move 'e1e3'"},
+        {"help 46 e2e4 e2e4", "no piece on the from square of 'e2e4'"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(feed(std::string(c.line) + "\n"),
+                  std::string("info string error: help: ") + c.error + "\n");
+        expectHeld({"e1f1"}, c.line);
+    }
+    // Without moves the line empties the move list and keeps the FEN with its fields.
+    EXPECT_EQ(feed("help 99\n"), "helpOut \n");
+    expectHeld({}, "help 99");
 }
 
 }  // namespace
