@@ -28,8 +28,8 @@ public:
     virtual bool setupBoard(unsigned orientation, unsigned flag);
 
     // Runs the one mode the arguments select (self-play, test suite, game file, else UCI).
-    // Returns the process's exit code: 2 when a batch mode could not read a file it was given,
-    // else 0.
+    // Returns the process's exit code: 2 when a batch mode could not read or play a file it was
+    // given, or a test-suite line holds a field that is no number; else 0.
     int run(const std::string& text, const std::string& suitePath, const std::string& gamePath,
             int skill, int maxTime, int repeat, bool selfPlay, const std::string& resultsLog,
             double firstNumber, double secondNumber);
@@ -69,9 +69,10 @@ public:
     // loop then writes the error line instead of the reply.
     std::string helpCommand(const std::string& line, std::string* error = nullptr);
 
-    // Batch modes. playGameFile is false when the game file cannot be read: it then writes
-    // "No such file" and searches nothing. runTestSuite is false when the suite file or the game
-    // file of any of its lines cannot be read.
+    // Batch modes. playGameFile is false when the game file cannot be read ("No such file") or
+    // holds a move that cannot be played (an error line); either way it searches nothing.
+    // runTestSuite is false when the suite file cannot be read, or any of its lines fails: its
+    // game file fails, or a field that should be a number is not.
     bool playGameFile(const std::string& path);
     bool runTestSuite(const std::string& path);
     void runSelfPlayTuning();
@@ -130,8 +131,7 @@ private:
 };
 
 // The process entry as a function: reads the command line, runs the selected mode and returns
-// the exit code (0; 2 for a numeric argument that does not convert or a batch mode's file that
-// cannot be read).
+// the exit code (0; 2 for a numeric argument that is not a number or a batch mode's failure).
 int runMain(int argc, char** argv);
 
 }  // namespace com::brenod::quillmarch
