@@ -5,6 +5,7 @@
 
 #include "board/chess_king.h"
 #include "board/chess_piece.h"
+#include "board/legal_moves.h"
 #include "board/strategy.h"
 #include "board/trial_move_guard.h"
 #include "heuristics/capture_line_weighing.h"
@@ -95,7 +96,8 @@ StepOutcome stepAttackPieceAndSetMultiple(StepContext& ctx, MoveProposal& workin
 // Step 9. waitPiecesNextMoveCaptured
 // A quiet move after which every quiet reply still leaves the side to move a profitable
 // capture and the opponent none. A reply must be legal: one that leaves the opponent's own king
-// attacked is none, and a candidate that leaves the opponent no legal reply (a stalemate) fails.
+// attacked is none. A candidate after which the opponent has no legal move at all is a mate when
+// its king is attacked, which the step plays, and a stalemate otherwise, which fails.
 StepOutcome stepWaitPiecesNextMoveCaptured(StepContext& ctx, MoveProposal& working) {
     WowChessStrategy& strategy = ctx.strategy;
     if (valueSum(ctx.ownPieces) > kWaitingMaterialBound || !strategy.deciding ||
@@ -143,12 +145,27 @@ StepOutcome stepWaitPiecesNextMoveCaptured(StepContext& ctx, MoveProposal& worki
                 }
             }
         }
-        // Without a legal quiet reply the candidate fails: it would leave the opponent without
-        // a move, or with only captures, which the step does not weigh.
-        if (failed || !anyReply || lastVictim == nullptr) {
+        if (failed) {
             return QuietWalk::Next;
         }
-        record.move = moveTextOf(from, target, false);
+        const std::string moveText = moveTextOf(from, target, false);
+        if (!anyReply) {
+            // No legal quiet reply. With no legal move at all and the king attacked the
+            // candidate mates, weighed as the taking of the king; a stalemate fails, and so does
+            // a position where only captures are left, which the step does not weigh.
+            const bool mates = legalMoves(strategy, enemyKing->color, moveText).empty() &&
+                               isSquareAttacked(strategy, enemyKing->square, king->color);
+            if (!mates) {
+                return QuietWalk::Next;
+            }
+            record.move = moveText;
+            record.weight = static_cast<double>(enemyKing->value);
+            return QuietWalk::Stop;
+        }
+        if (lastVictim == nullptr) {
+            return QuietWalk::Next;
+        }
+        record.move = moveText;
         record.weight = static_cast<double>(lastVictim->exchangeGain);
         return QuietWalk::Stop;
     };

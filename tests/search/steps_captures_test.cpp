@@ -150,6 +150,17 @@ TEST(StepWaitPiecesNextMoveCaptured, Table) {
         // Nf5 would leave the lone black king only squares in check: a stalemate, though the
         // king's steps into check looked like replies after which it could be taken.
         {"", "2Q5/8/8/2Nk2B1/5P1N/3P1P2/PP2P1BP/R4RK1 w - - 0 1", true, 1, false, "", "", 0.0},
+        // Rc1 leaves the white king no legal move while it is attacked: a mate, not a stalemate,
+        // so the step plays it, weighed as the taking of the king.
+        {"", "2r3n1/8/k7/p4p2/8/8/1q6/b6K b - - 9 47", false, 0, false,
+         "setPiecesNextMoveCaptured", "c8c1", 10.0},
+        {"", "2r3n1/8/k7/p4p2/8/8/1q6/b6K b - - 9 47", false, 1, false,
+         "setPiecesNextMoveCaptured", "c8c1", 10.0},
+        // After Kd4 the black king's steps beside the white king or onto the bishop's diagonal
+        // are illegal and pass unweighed; after each legal reply the c4 pawn is still there to
+        // take, so an illegal reply must not fail the candidate.
+        {"", "8/8/b2k1B2/6P1/2p5/N3K3/8/8 w - - 0 44", true, 1, false,
+         "setPiecesNextMoveCaptured", "e3d4", 1.0},
     };
     for (const StepRow& c : cases) {
         expectStepRow(stepWaitPiecesNextMoveCaptured, c, {.skillLevelInRecord = true});
