@@ -62,9 +62,6 @@ constexpr int kNearOwnMatePlies = 4;         // own side mated before this ply: 
 constexpr int kNearEnemyMatePlies = 8;       // opponent mated before this ply: near base
 constexpr int kNearPromotionPlies = 5;
 
-// The name of the proposal of a line that ends in a stalemate.
-constexpr const char* kStalemateName = "stalemate";
-
 // Result weights.
 constexpr double kImmediateMateWeight = 50.0;
 constexpr double kFallbackWeight = -10.0;
@@ -327,8 +324,9 @@ CandidateEnd playLine(Evaluation& ev, const std::string& moveText, const ChessPi
         // move, which the line takes for a pass and plays on.
         const int toMove = ply % 2 == 0 ? 1 - ev.ownColour : ev.ownColour;
         if (ev.isStalemated(toMove, lastMove)) {
+            // Named as every other line's end: by the last proposal played, none at ply 0.
             R.weight = kStalemateScore;
-            R.name = kStalemateName;
+            R.name = P.name;
             R.move = moveText;
             proposals.push_back(R);
             return CandidateEnd::Scored;

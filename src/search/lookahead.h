@@ -14,8 +14,8 @@ class WowChessStrategy;
 // takes this worker's share (slice) of strategy.candidateMoves, plays each candidate on the
 // worker's own board, continues the line ply by ply with chooseMove (inLookahead set) for the
 // side to move, scores the lines and returns the best-scoring candidate. A line in which the
-// side to move has no legal move and is not in check ends there as a draw: its proposal is
-// named "stalemate" and weighs 0, whatever the line gained before. The board is put back from
+// side to move has no legal move and is not in check ends there as a draw: its proposal
+// weighs 0, whatever the line gained before. The board is put back from
 // the strategy's square snapshot before every line and before it returns.
 //
 //   ownPieces .. enemyPiecesAscending  the strategy's four value-ordered lists (by reference;

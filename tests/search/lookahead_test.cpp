@@ -298,13 +298,12 @@ TEST(LookaheadScoring, LineScoreOfEachScript) {
         // A side to move without a legal move and not in check: the line is a draw, scored 0
         // whatever it gained, and ends before the pipeline is asked again.
         {"the candidate stalemates the opponent", takeIntoStalemate, "c1xc7", {}, false, "", 0.0,
-         0, 0, "stalemate"},
+         0, 0, ""},
         {"the opponent stalemated at ply 2", stalemateLater, "c1c2", {"b8a8", "c2xc7"}, false, "",
-         0.0, 0, 2, "stalemate"},
-        {"own side stalemated at ply 1", ownStalemate, "e2c2", {"c8xc2"}, false, "", 0.0, 0, 1,
-         "stalemate"},
+         0.0, 0, 2},
+        {"own side stalemated at ply 1", ownStalemate, "e2c2", {"c8xc2"}, false, "", 0.0, 0, 1},
         {"own side stalemated at ply 3", ownStalemate, "e2d2", {"c8c7", "d2c2", "c7xc2"}, false,
-         "", 0.0, 0, 3, "stalemate"},
+         "", 0.0, 0, 3},
         // The created queen is the only white piece that can move: no stalemate.
         {"a new queen's moves count", newQueen, "b7b8", {"c2c1"}, false, "", 8.02, 0, 2},
         // The king attacked and no legal move is a mate, not a stalemate.
