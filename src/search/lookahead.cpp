@@ -20,6 +20,7 @@
 #include "board/chess_piece.h"
 #include "board/chess_queen.h"
 #include "board/constants.h"
+#include "board/legal_moves.h"
 #include "board/notation.h"
 #include "board/strategy.h"
 #include "board/trial_move_guard.h"
@@ -55,6 +56,7 @@ constexpr double kNoMovePenalty = 0.5;  // divided by the mate base
 constexpr double kPlyMoveBonus = 0.01;
 constexpr double kPatPenalty = 5.0;
 constexpr double kMateScore = 15.0;
+constexpr double kStalemateScore = 0.0;      // a draw, whatever the line gained before
 constexpr double kLineCutScore = -14.5;      // after the opponent's ply the line is lost
 constexpr int kNearOwnMatePlies = 4;         // own side mated before this ply: near base
 constexpr int kNearEnemyMatePlies = 8;       // opponent mated before this ply: near base
@@ -155,6 +157,40 @@ public:
         ChessPiece* queen = queens_.back().get();
         queen->captured = true;
         strategy_.addPiece(queen, queen->color == 1, gameName_, 1, false);
+    }
+
+    // Is the side of `colour` stalemated: no legal move, and its king (which it must have) not
+    // attacked? lastMove is the move just played, for en passant. The created queens carry
+    // the captured flag, which hides them from the legal-move list; they are unflagged while
+    // it is asked, so that a new queen's moves and checks count.
+    bool isStalemated(int colour, const std::string& lastMove) {
+        struct QueensInPlay {
+            explicit QueensInPlay(std::vector<std::unique_ptr<ChessPiece>>& queens)
+                : queens_(queens) {
+                for (const auto& queen : queens_) queen->captured = false;
+            }
+            QueensInPlay(const QueensInPlay&) = delete;
+            QueensInPlay& operator=(const QueensInPlay&) = delete;
+            ~QueensInPlay() {
+                for (const auto& queen : queens_) queen->captured = true;
+            }
+            std::vector<std::unique_ptr<ChessPiece>>& queens_;
+        };
+        const QueensInPlay inPlay(queens_);
+        const BoardRecord* board = strategy_.currentBoard();
+        if (board == nullptr) {
+            return false;
+        }
+        const ChessPiece* king = nullptr;
+        for (const ChessPiece* piece : board->allPieces) {
+            if (piece != nullptr && !piece->captured && piece->square >= 0 &&
+                piece->color == colour && isKing(piece)) {
+                king = piece;
+                break;
+            }
+        }
+        return king != nullptr && legalMoves(strategy_, colour, lastMove).empty() &&
+               !isSquareAttacked(strategy_, king->square, 1 - colour);
     }
 
 private:
@@ -278,9 +314,22 @@ CandidateEnd playLine(Evaluation& ev, const std::string& moveText, const ChessPi
     bool noMoveSeen = false;
     const double noMovePenalty = kNoMovePenalty / ev.mateBase;
     MoveProposal P;
+    std::string lastMove = moveText;
     for (int ply = 0; ply <= ev.plyLimit; ++ply) {
         if (timeIsUp(ev)) {
             return CandidateEnd::TimeUp;
+        }
+        // A side to move without a legal move and not in check is stalemated, at any ply and
+        // for either side: the line is a draw and ends here. The pipeline would answer no
+        // move, which the line takes for a pass and plays on.
+        const int toMove = ply % 2 == 0 ? 1 - ev.ownColour : ev.ownColour;
+        if (ev.isStalemated(toMove, lastMove)) {
+            // Named as every other line's end: by the last proposal played, none at ply 0.
+            R.weight = kStalemateScore;
+            R.name = P.name;
+            R.move = moveText;
+            proposals.push_back(R);
+            return CandidateEnd::Scored;
         }
         // The side flag names the side that moved last, so ply 0 asks for the opponent's move.
         P = strategy.chooseMove("", ev.gameName(), ev.previousMove, 3, !ev.sideFlag,
@@ -333,6 +382,7 @@ CandidateEnd playLine(Evaluation& ev, const std::string& moveText, const ChessPi
             break;
         }
 
+        lastMove = P.move;
         try {
             if (!playPlyMove(ev, P.move, ply, score, guard)) {
                 break;

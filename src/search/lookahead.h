@@ -13,8 +13,10 @@ class WowChessStrategy;
 // The Skill Level 3 look-ahead. The final phase of a worker's move chooser calls it once: it
 // takes this worker's share (slice) of strategy.candidateMoves, plays each candidate on the
 // worker's own board, continues the line ply by ply with chooseMove (inLookahead set) for the
-// side to move, scores the lines and returns the best-scoring candidate. The board is put back
-// from the strategy's square snapshot before every line and before it returns.
+// side to move, scores the lines and returns the best-scoring candidate. A line in which the
+// side to move has no legal move and is not in check ends there as a draw: its proposal
+// weighs 0, whatever the line gained before. The board is put back from
+// the strategy's square snapshot before every line and before it returns.
 //
 //   ownPieces .. enemyPiecesAscending  the strategy's four value-ordered lists (by reference;
 //                                      the evaluation works on copies of them)

@@ -1,7 +1,7 @@
 // The look-ahead over candidate moves: the slices of the workers, the choice on small positions,
 // the immediate mate, promotions and castling lines leaving the board whole, the guards (stop
-// flag, empty slice, time up), the scoring of a line against scripted plies, and a Skill Level 3
-// search with workers.
+// flag, empty slice, time up), the scoring of a line against scripted plies (stalemates
+// included), and a Skill Level 3 search with workers.
 
 #include "search/lookahead.h"
 
@@ -26,6 +26,10 @@ namespace com::brenod::quillmarch {
 namespace {
 
 using test::SearchPosition;
+
+// A time budget no search runs out of (more than eleven days): where a test checks what the
+// lines choose, the answer must not depend on how fast the machine is.
+constexpr int kNoTimeLimitMs = 1000000000;
 
 TEST(CandidateSlice, WorkersShareTheCandidatesOnce) {
     std::vector<std::string> ten;
@@ -59,9 +63,9 @@ struct LookaheadPosition {
     }
     ~LookaheadPosition() { searchStopFlag.store(false); }
 
-    // The time left is generous: these tests are about what the lines choose, not about time, and
-    // must not fall back on a loaded machine or in a sanitizer build.
-    MoveProposal evaluate(int remainingMs = 60000) {
+    // No time limit: these tests are about what the lines choose, not about time, and must not
+    // fall back on a loaded machine or in a sanitizer build.
+    MoveProposal evaluate(int remainingMs = kNoTimeLimitMs) {
         WowChessStrategy& s = *pos.strategy;
         return *evaluateCandidateSlice(s, s.ownPieces, s.ownPiecesAscending, s.enemyPieces,
                                        s.enemyPiecesAscending, "UCI", "", side, false, false, 0, 1,
@@ -218,7 +222,7 @@ struct ScriptedPosition {
     MoveProposal evaluate() {
         return *evaluateCandidateSlice(s, s.ownPieces, s.ownPiecesAscending, s.enemyPieces,
                                        s.enemyPiecesAscending, "UCI", "", true, false, false, 0, 1,
-                                       60000);
+                                       kNoTimeLimitMs);
     }
 
     int planAsked = 0;  // declared before s: the plan holds a reference to it
@@ -246,6 +250,7 @@ struct ScoreRow {
     double weight;
     int level;
     int pliesAsked;  // the line's length: how often the pipeline was asked
+    const char* name = "scripted";  // the proposal's name when no plan move applies
 };
 
 TEST(LookaheadScoring, LineScoreOfEachScript) {
@@ -255,6 +260,15 @@ TEST(LookaheadScoring, LineScoreOfEachScript) {
     // White: rook d1, king e1, knight g1; the black queen takes on d1 or, after g1f3, on f3.
     const char* loose = "4k3/7p/8/3q4/8/8/8/3RK1N1 w - - 0 1";
     const char* castle = "4k3/7p/8/8/8/8/8/4K2R w K - 0 1";
+    // White: king b6, queen c1. Black: king a8 and a rook on c7 that the queen takes.
+    const char* takeIntoStalemate = "k7/2r5/1K6/7p/7P/8/8/2Q5 w - - 0 1";
+    // Black: king b8, knight c7; the queen takes the knight once the king stands on a8.
+    const char* stalemateLater = "1k6/2n5/1K6/7p/7P/8/8/2Q5 w - - 0 1";
+    // White: king a1, rook e2. Black: king b3 and a queen that takes the rook on c2.
+    const char* ownStalemate = "2q5/8/8/7p/7P/1k6/4R3/K7 w - - 0 1";
+    // White: king a1 walled in by the black king c2 and pawn b3, a pawn to promote on b8.
+    const char* newQueen = "8/1P6/8/7p/7P/1p6/2k5/K7 w - - 0 1";
+    const char* mateInOne = "k7/8/1K6/7p/7P/8/8/2Q5 w - - 0 1";
     const double noMove = 0.5 / 0.85;
     const std::vector<std::string> ownMate1 = {"e8d8", "true"};
     const std::vector<std::string> enemyMate2 = {"e8d8", "e1f1", "true"};
@@ -281,6 +295,20 @@ TEST(LookaheadScoring, LineScoreOfEachScript) {
         {"castling", castle, "e1g1h1f1", {}, false, "", 0.51, 0, 1},
         {"the plan's move: no line", castle, "e1f1", {}, false, "e1f1", 0.8, 0, 0},
         {"castling that is the plan's move", castle, "e1g1h1f1", {}, false, "e1g1", 1.8, 0, 0},
+        // A side to move without a legal move and not in check: the line is a draw, scored 0
+        // whatever it gained, and ends before the pipeline is asked again.
+        {"the candidate stalemates the opponent", takeIntoStalemate, "c1xc7", {}, false, "", 0.0,
+         0, 0, ""},
+        {"the opponent stalemated at ply 2", stalemateLater, "c1c2", {"b8a8", "c2xc7"}, false, "",
+         0.0, 0, 2},
+        {"own side stalemated at ply 1", ownStalemate, "e2c2", {"c8xc2"}, false, "", 0.0, 0, 1},
+        {"own side stalemated at ply 3", ownStalemate, "e2d2", {"c8c7", "d2c2", "c7xc2"}, false,
+         "", 0.0, 0, 3},
+        // The created queen is the only white piece that can move: no stalemate.
+        {"a new queen's moves count", newQueen, "b7b8", {"c2c1"}, false, "", 8.02, 0, 2},
+        // The king attacked and no legal move is a mate, not a stalemate.
+        {"a mate keeps its score", mateInOne, "c1c8", {"true"}, false, "", 50.0, 0, 1,
+         "isComputerCheckedMate"},
     };
     for (const ScoreRow& row : rows) {
         SCOPED_TRACE(row.label);
@@ -302,7 +330,7 @@ TEST(LookaheadScoring, LineScoreOfEachScript) {
         if (*row.planMove != '\0') {
             EXPECT_NE(best.name.find("FixedPlan"), std::string::npos) << best.name;
         } else {
-            EXPECT_EQ(best.name, "scripted");
+            EXPECT_EQ(best.name, row.name);
         }
         EXPECT_TRUE(boardUnchanged(pos.before, pos.s));
     }
@@ -343,13 +371,14 @@ TEST(Lookahead, FallbackAfterACutLineMovesTheSideToMove) {
     }
 }
 
-// A Skill Level 3 search with workers on a small position. That the budget stops a search is
-// shown with the test clock in find_move_test.cpp.
+// A Skill Level 3 search with workers on a small position, with a budget it cannot run out of.
+// That the budget stops a search is shown with the test clock in find_move_test.cpp.
 TEST(Lookahead, SkillLevelThreeSearchOnASmallPosition) {
     auto strategy = strategyFromFen("4k3/8/8/3q4/8/4N3/8/4K3 w - - 0 1");
     BoardSnapshot before = takeBoardSnapshot(*strategy);
     testing::internal::CaptureStdout();
-    const std::string move = strategy->findMove("", "UCI", "", 3, true, false, false, 4, 1000, 5);
+    const std::string move =
+        strategy->findMove("", "UCI", "", 3, true, false, false, 4, kNoTimeLimitMs, 5);
     const std::string status = testing::internal::GetCapturedStdout();
     for (WowChessStrategy* clone : strategy->finishedClones) delete clone;
     EXPECT_EQ(move, "e3xd5");

@@ -71,7 +71,8 @@ TEST_F(StepGateTest, SpentBudgetStopsEveryStepAtSkillLevelThreeOnly) {
         EXPECT_FALSE(strategy.isStepAllowed(step, 0, false, 3)) << step;
         EXPECT_TRUE(strategy.isStepAllowed(step, 0, true, 2)) << step;
     }
-    searchDeadlineMs.store(wallClockMs() + 60000);
+    // A deadline days away, which no test run reaches.
+    searchDeadlineMs.store(wallClockMs() + 1000000000);
     EXPECT_TRUE(strategy.isStepAllowed(5, 0, true, 3));
 }
 

@@ -19,6 +19,10 @@ namespace {
 
 using test::SearchPosition;
 
+// A look-ahead time limit no line reaches (more than eleven days): the scores must not depend on
+// how fast the machine is.
+constexpr int kNoTimeLimitMs = 1000000000;
+
 TEST(SearchRegisteredEndings, FirstApplyingPlanProposesAndIsRemembered) {
     SearchPosition pos("7k/8/8/8/8/8/8/R3K3 w - - 0 1", true, 2);
     WowChessStrategy& strategy = *pos.strategy;
@@ -72,7 +76,8 @@ TEST(LookaheadEndings, PlanMoveIsWeighedWithoutALine) {
     const BoardSnapshot before = takeBoardSnapshot(s);
     const MoveProposal best =
         *evaluateCandidateSlice(s, s.ownPieces, s.ownPiecesAscending, s.enemyPieces,
-                                s.enemyPiecesAscending, "UCI", "", true, false, false, 0, 1, 1000);
+                                s.enemyPiecesAscending, "UCI", "", true, false, false, 0, 1,
+                                kNoTimeLimitMs);
     EXPECT_EQ(best.move, "a1a7");
     EXPECT_EQ(best.weight, 0.8);
     EXPECT_EQ(best.name, "com::brenod::quillmarch::KingQueenOrTower");
@@ -98,7 +103,7 @@ TEST(LookaheadEndings, PawnEndingCountsPromotionsAtAFraction) {
         lookaheadStartMs.store(wallClockMs());
         return *evaluateCandidateSlice(s, s.ownPieces, s.ownPiecesAscending, s.enemyPieces,
                                        s.enemyPiecesAscending, "UCI", "", true, false, false, 0, 1,
-                                       5000);
+                                       kNoTimeLimitMs);
     };
     const MoveProposal pawnEnding = evaluate();
     std::vector<ChessEnding*> registered = s.endings;

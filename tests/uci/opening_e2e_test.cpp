@@ -62,10 +62,11 @@ class OpeningEndToEnd : public ::testing::Test {
     std::string home_;
 };
 
-// The first moves of White and Black's book answers to each of them, at one Skill Level.
+// The first moves of White and Black's book answers to each of them, at one Skill Level. The
+// thinking time is the option's maximum, which no Skill Level 3 search here runs out of.
 std::string bookDialogue(int skill) {
     std::string input = "setoption name Skill Level value " + std::to_string(skill) +
-                        "\nsetoption name Max thinking time value 100000\n"
+                        "\nsetoption name Max thinking time value 9999999\n"
                         "position startpos\ngo\n";
     for (const auto& [first, answer] : kBlackAnswers) {
         input += "position startpos moves " + first + "\ngo\n";
@@ -115,8 +116,9 @@ TEST_F(OpeningEndToEnd, StatusLineNamesThePlan) {
 }
 
 TEST_F(OpeningEndToEnd, AtSkillLevelThreeTheBookMoveComesBackAtOnce) {
-    // Far more thinking time than the answer takes: worker 0's book move stops the search.
-    const int thinkingMs = 200000;
+    // The option's maximum, hours of thinking time: worker 0's book move stops the search long
+    // before, on any machine; the run itself gives up after two minutes.
+    const int thinkingMs = 9999999;
     const std::vector<Answer> answers =
         answersOf(run("setoption name Max thinking time value " + std::to_string(thinkingMs) +
                       "\nposition startpos moves e2e4\ngo\n"));

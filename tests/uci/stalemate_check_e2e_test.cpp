@@ -1,6 +1,6 @@
-// Through the engine's standard streams: a pawn's check answered en passant is no mate, a mate in
-// two that an en-passant capture answers is none, a mate threat that stalemates is not played,
-// and the waiting move never stalemates a random opponent.
+// Through the engine's standard streams: a pawn's check answered en passant is no mate; the
+// answers neither stalemate the opponent nor claim a mate that is none, at Skill Level 2 and in
+// the Skill Level 3 look-ahead; and the waiting move never stalemates a random opponent.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "board/chess_king.h"
 #include "board/chess_piece.h"
 #include "board/legal_moves.h"
+#include "board/numbers.h"
 #include "board/strategy.h"
 #include "uci/engine_process.h"
 #include "uci/uci_test_support.h"
@@ -96,35 +97,90 @@ TEST_F(StalemateCheckEndToEnd, PawnCheckAnsweredEnPassantIsNoMate) {
     }
 }
 
-TEST_F(StalemateCheckEndToEnd, NoMateInTwoAnsweredEnPassantAndNoStalematingThreat) {
-    struct Case {
-        const char* fen;
-        const char* refused;  // the move the engine must not send
-    };
-    // b2b4 is answered by a4xb3; g5g6 would leave Black without a legal move.
-    const Case cases[] = {{"8/B1N5/8/k7/p7/2K5/1P6/8 w - - 0 1", "b2b4"},
-                          {"R5bk/6n1/3N4/6P1/8/2B5/8/K7 w - - 0 1", "g5g6"}};
+// The side to move after an answer: stalemated without a legal move and not in check, mated
+// without a legal move and in check.
+struct SideToMove {
+    bool noLegalMove = false;
+    bool inCheck = false;
+};
+
+SideToMove sideToMove(testing::UciPosition& position) {
+    SideToMove side;
+    side.noLegalMove = testing::legalMovesOf(position).empty();
+    const int colour = position.replay.whiteToMove ? 0 : 1;
+    for (ChessPiece* piece : position.strategy->currentBoard()->allPieces) {
+        if (piece != nullptr && piece->color == colour && isKing(piece) && piece->square >= 0) {
+            side.inCheck = isSquareAttacked(*position.strategy, piece->square, 1 - colour);
+            break;
+        }
+    }
+    return side;
+}
+
+bool stalemated(testing::UciPosition& position) {
+    const SideToMove side = sideToMove(position);
+    return side.noLegalMove && !side.inCheck;
+}
+
+// Does the status line ("name move level weight elapsed", the name may hold blanks) claim a
+// mate? As the engine itself reads its winner: the look-ahead's immediate mate (50 and more),
+// or a mate step's proposal at the step mate weight of 10.
+bool claimsMate(const std::string& status) {
+    const std::vector<std::string> fields = testing::words(status);
+    if (fields.size() < 5) return false;
+    std::string name;
+    for (std::size_t i = 0; i + 4 < fields.size(); ++i) name += (i > 0 ? " " : "") + fields[i];
+    const double weight = textToDouble(fields[fields.size() - 2]);
+    return (name == "isComputerCheckedMate" && weight >= 50.0) ||
+           (weight == 10.0 && (name == "performMateInTwo" || name == "prepareOrPerformMate"));
+}
+
+// The answer is legal, leaves the opponent a legal move or in check, and its status line claims
+// no mate unless the answer mates.
+void expectNoStalemateNoFalseMate(const std::string& fen, const Answer& answer) {
+    ASSERT_TRUE(testing::isLegalMoveIn(fen, {}, answer.move)) << answer.move;
+    testing::UciPosition after = testing::uciPosition(fen, {answer.move});
+    ASSERT_EQ(after.replay.error, "");
+    const SideToMove opponent = sideToMove(after);
+    EXPECT_FALSE(opponent.noLegalMove && !opponent.inCheck)
+        << answer.move << " stalemates: " << answer.status;
+    if (!(opponent.noLegalMove && opponent.inCheck)) {
+        EXPECT_FALSE(claimsMate(answer.status))
+            << answer.move << " does not mate: " << answer.status;
+    }
+}
+
+// b2b4 gives check, but a4xb3 en passant answers it: no mate in two. g5g6 leaves Black without a
+// legal move, the rook and the bishop pinning the black pieces.
+const char* const kEnPassantAnswer = "8/B1N5/8/k7/p7/2K5/1P6/8 w - - 0 1";
+const char* const kStalematingPawn = "R5bk/6n1/3N4/6P1/8/2B5/8/K7 w - - 0 1";
+
+TEST_F(StalemateCheckEndToEnd, NoFalseMateClaimAndNoStalemateAtSkillLevelTwo) {
     EngineSession engine({}, home_);
     start(engine, 2);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.fen);
-        const Answer answer = ask(engine, positionCommand(c.fen, {}));
-        EXPECT_NE(answer.move, c.refused) << answer.status;
-        EXPECT_TRUE(testing::isLegalMoveIn(c.fen, {}, answer.move)) << answer.move;
+    for (const char* fen : {kEnPassantAnswer, kStalematingPawn}) {
+        SCOPED_TRACE(fen);
+        expectNoStalemateNoFalseMate(fen, ask(engine, positionCommand(fen, {})));
     }
     finish(engine);
 }
 
-// Is the side to move stalemated: no legal move and its king not attacked?
-bool stalemated(testing::UciPosition& position) {
-    if (!testing::legalMovesOf(position).empty()) return false;
-    const int colour = position.replay.whiteToMove ? 0 : 1;
-    for (ChessPiece* piece : position.strategy->currentBoard()->allPieces) {
-        if (piece != nullptr && piece->color == colour && isKing(piece) && piece->square >= 0) {
-            return !isSquareAttacked(*position.strategy, piece->square, 1 - colour);
-        }
+// At Skill Level 3 (the default) the look-ahead once took Black's missing move after g5g6 for a
+// pass, scored the mate two plies on and played the stalemate. The lines follow random direction
+// orders, so the position is asked a few times. The thinking time is the option's maximum: the
+// answer must not depend on how fast the machine is.
+TEST_F(StalemateCheckEndToEnd, NoFalseMateClaimAndNoStalemateAtSkillLevelThree) {
+    EngineSession engine({}, home_);
+    engine.send("uci");
+    ASSERT_NE(engine.readUntil("uciok", 10000), "");
+    engine.send("setoption name Max thinking time value 9999999");
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        engine.send("ucinewgame");
+        expectNoStalemateNoFalseMate(kStalematingPawn,
+                                     ask(engine, positionCommand(kStalematingPawn, {})));
     }
-    return false;
+    finish(engine);
 }
 
 // Skill Level 1 against a seeded random mover, each game to its end: a mate, a stalemate or the
