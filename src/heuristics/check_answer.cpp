@@ -255,16 +255,18 @@ void CheckAnswer::run() {
 // The checker's double step as a move text ("e7e5") when the checker is a pawn whose last move
 // was that double step, or "". A pawn cannot give a discovered check, so a checking pawn has just
 // moved; the question is only how. A move made on trial is not in the game record: the thread's
-// trial-move note tells it while it can still be the checker's last move. Otherwise the last
-// recorded move tells it: the look-ahead's line inside the look-ahead, else the game's history.
+// trial-move note (the innermost trial move still on the board, whichever caller made it) tells
+// it while it can still be the checker's last move. Otherwise the last recorded move tells it:
+// the look-ahead's line inside the look-ahead, else the game's history.
 std::string CheckAnswer::checkerDoubleStep() const {
     const auto* pawn = dynamic_cast<const ChessPawn*>(checker_);
     if (pawn == nullptr || pawn->captured) return "";
     int from = -1;
     int to = -1;
     if (isLastTrialMoveOf(strategy_, checker_)) {
-        from = lastTrialMove().from;
-        to = lastTrialMove().to;
+        const TrialMoveNote note = lastTrialMove();
+        from = note.from;
+        to = note.to;
     } else {
         const GameRecord& record = strategy_.gameRecord;
         const std::vector<std::string>& moves = inLookahead_ && !record.lookaheadMoves.empty()

@@ -6,7 +6,6 @@
 
 #include "board/chess_bishop.h"
 #include "board/chess_king.h"
-#include "board/chess_pawn.h"
 #include "board/chess_piece.h"
 #include "board/chess_queen.h"
 #include "board/chess_rook.h"
@@ -153,12 +152,13 @@ MateInTwo::Refutation MateInTwo::refuteAnswer(const MoveProposal& answer) {
     ChessPiece* replier = from >= 0 ? strategy_.pieceAt(from) : nullptr;
     if (replier == nullptr || to < 0) return Refutation::kNoReplier;
 
-    // A pawn's diagonal step onto an empty square is the en-passant answer: it takes the pawn
-    // beside it, on the to-square's file and the from-square's row.
+    // The answer takes what stands on its to-square, if anything. It is never an en-passant
+    // capture: the check answer offers one only against a checking pawn that has just made its
+    // double step, and forcedMate never asks about such a check. A checking pawn stands beside
+    // the king, which reaches its square, so forcedMate drops a pawn's forcing check; and a pawn
+    // gives no discovered check, so any other checking pawn already gave check before the forcing
+    // move, with its own side to move: its double step was not the last move.
     ChessPiece* taken = strategy_.pieceAt(to);
-    if (taken == nullptr && dynamic_cast<ChessPawn*>(replier) != nullptr && to / 10 != from / 10) {
-        taken = strategy_.pieceAt((to / 10) * 10 + from % 10);
-    }
     TrialMoveGuard reply;
     reply.move(taken, -1);
     reply.move(replier, to);

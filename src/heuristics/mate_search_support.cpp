@@ -73,31 +73,8 @@ std::vector<CandidateMove> candidateMovesFreeFirst(ChessPiece& piece) {
     return markCaptures(captures, freeSquaresThenCaptures(piece));
 }
 
-namespace {
-
-thread_local TrialMoveNote trialMoveNote;
-
-}  // namespace
-
-const TrialMoveNote& lastTrialMove() { return trialMoveNote; }
-
-bool isLastTrialMoveOf(const WowChessStrategy& strategy, const ChessPiece* piece) {
-    const TrialMoveNote& note = trialMoveNote;
-    return piece != nullptr && note.piece == piece && note.strategy == &strategy &&
-           note.to == piece->square && note.historySize == strategy.gameRecord.moveHistory.size() &&
-           note.lineSize == strategy.gameRecord.lookaheadMoves.size();
-}
-
 ChessPiece* makeTrialMove(TrialMoveGuard& trial, WowChessStrategy& strategy, ChessPiece* piece,
                           int target, bool capture) {
-    if (piece != nullptr) {
-        trialMoveNote = TrialMoveNote{piece,
-                                      &strategy,
-                                      piece->square,
-                                      target,
-                                      strategy.gameRecord.moveHistory.size(),
-                                      strategy.gameRecord.lookaheadMoves.size()};
-    }
     ChessPiece* lifted = nullptr;
     if (capture) {
         lifted = strategy.pieceAt(target);

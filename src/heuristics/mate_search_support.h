@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -44,30 +43,11 @@ std::vector<CandidateMove> candidateMovesCapturesFirst(ChessPiece& piece);
 std::vector<CandidateMove> candidateMovesFreeFirst(ChessPiece& piece);
 
 // Moves the piece to target on trial: when capture is set the piece standing on target is lifted
-// off the board first. Returns the lifted piece or null. The guard puts both back. The move is
-// also written into this thread's trial-move note (below).
+// off the board first. Returns the lifted piece or null. The guard puts both back, and notes the
+// move as this thread's last trial move while it stands (lastTrialMove in
+// board/trial_move_guard.h).
 ChessPiece* makeTrialMove(TrialMoveGuard& trial, WowChessStrategy& strategy, ChessPiece* piece,
                           int target, bool capture);
-
-// The last move makeTrialMove made on this thread: the piece and the squares it moved between.
-// A trial move leaves no trace in the game record, so this note is the only place where a
-// pawn's double step made on trial can be seen (the check answer needs it for en passant). The
-// note outlives the trial that wrote it, so a reader trusts it only while it can still be the
-// last move: the same strategy, no move recorded since (the game's history and the look-ahead's
-// line have the lengths they had), and the noted piece still on the noted to-square.
-struct TrialMoveNote {
-    const ChessPiece* piece = nullptr;           // compared, never dereferenced
-    const WowChessStrategy* strategy = nullptr;  // compared, never dereferenced
-    int from = -1;
-    int to = -1;
-    std::size_t historySize = 0;  // moveHistory's length when the move was made
-    std::size_t lineSize = 0;     // lookaheadMoves's length then
-};
-const TrialMoveNote& lastTrialMove();
-
-// True when the note can still be the last move made on the strategy's board and names this
-// piece's arrival on the square it stands on now.
-bool isLastTrialMoveOf(const WowChessStrategy& strategy, const ChessPiece* piece);
 
 // The best gain of a findCapturablePieces result: the first victim's exchangeGain, 0 when the
 // result has no victim.

@@ -183,11 +183,18 @@ TEST(IsComputerCheckedMateTest, PawnCheckAfterADoubleStepIsTakenEnPassant) {
 
 TEST(IsComputerCheckedMateTest, DoubleStepMadeOnTrialIsTakenEnPassant) {
     // b2b4 checks the king on a5; a4xb3 answers it. The game record does not hold a trial move.
+    // The steps that look for checks move their pieces with the guard alone, the mate searches
+    // through makeTrialMove: both ways the guard notes the double step.
     Position position("8/B1N5/8/k7/p7/2K5/1P6/8 w - - 0 1");
     ChessPiece* pawn = position.strategy->pieceAt(sq("b2"));
-    {
+    for (const bool throughMakeTrialMove : {false, true}) {
+        SCOPED_TRACE(throughMakeTrialMove ? "makeTrialMove" : "TrialMoveGuard::move");
         TrialMoveGuard trial;
-        makeTrialMove(trial, *position.strategy, pawn, sq("b4"), false);
+        if (throughMakeTrialMove) {
+            makeTrialMove(trial, *position.strategy, pawn, sq("b4"), false);
+        } else {
+            trial.move(pawn, sq("b4"));
+        }
         EXPECT_EQ(answerForBlack(position, false), "a4xb3");
         EXPECT_EQ(answerForBlack(position, true), "a4xb3");
     }
@@ -203,6 +210,34 @@ TEST(IsComputerCheckedMateTest, DoubleStepMadeOnTrialIsTakenEnPassant) {
     // A pawn standing on b4 from the start has made no double step that anything records.
     Position standing("8/B1N5/8/k7/pP6/2K5/8/8 b - - 0 1");
     EXPECT_EQ(answerForBlack(standing, false), "true");
+}
+
+TEST(IsComputerCheckedMateTest, EnPassantFollowsTheInnermostTrialMove) {
+    // b2b4 checks the king on a5. An inner trial move of the White king to c4 keeps b4 covered
+    // and the flight squares closed, but now the king's move is the last one: no en passant, so
+    // mate. Undoing the king's move makes the double step the last move again.
+    Position position("8/B1N5/8/k7/p7/2K5/1P6/8 w - - 0 1");
+    ChessPiece* pawn = position.strategy->pieceAt(sq("b2"));
+    ChessPiece* king = position.strategy->pieceAt(sq("c3"));
+    {
+        TrialMoveGuard outer;
+        outer.move(pawn, sq("b4"));
+        {
+            TrialMoveGuard inner;
+            inner.move(king, sq("c4"));
+            EXPECT_EQ(lastTrialMove().piece, king);
+            EXPECT_EQ(answerForBlack(position, false), "true");
+        }
+        EXPECT_EQ(lastTrialMove().piece, pawn);
+        EXPECT_EQ(answerForBlack(position, false), "a4xb3");
+        // The check answer's own trial moves (its en-passant try among them) leave the note as
+        // they found it.
+        EXPECT_EQ(lastTrialMove().piece, pawn);
+        EXPECT_EQ(lastTrialMove().from, sq("b2"));
+        EXPECT_EQ(lastTrialMove().to, sq("b4"));
+    }
+    EXPECT_EQ(lastTrialMove().piece, nullptr);
+    EXPECT_TRUE(boardUnchanged(position.before, *position.strategy));
 }
 
 TEST(IsComputerCheckedMateTest, SideWithoutKingFindsNothing) {
