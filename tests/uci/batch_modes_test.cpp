@@ -182,18 +182,33 @@ TEST_F(BatchModesEndToEnd, ASuiteFileThatCannotBeReadIsNamedInOneErrorLineAndExi
     }
 }
 
-TEST_F(BatchModesEndToEnd, ASuiteLineWithAGameFileThatCannotBeReadFailsTheRunButNotTheOtherLines) {
+TEST_F(BatchModesEndToEnd, ASuiteLineWhoseGameFileFailsFailsTheRunButNotTheOtherLines) {
+    // A game file that cannot be read, and one with a move that cannot be played.
+    const struct {
+        const char* game;     // the failing line's game file
+        const char* content;  // its moves, "" for a file that is not written
+        const char* error;    // the failing line's one line after "starting test for"
+    } cases[] = {
+        {"missing.txt", "", "No such file"},
+        {"bad.txt", "e2e5 e7e5", "info string error: illegal move 'e2e5'"},
+    };
     writeFile("game1.txt", "e2e4 e7e5");
-    writeFile("suite.txt",
-              path("missing.txt") + " 0 1000 1 e2e4\n" + path("game1.txt") + " 0 1000 1 g1f3\n");
-    const testing::EngineRun r = run({path("suite.txt")});
-    const std::vector<std::string> lines = modeLines(r);
-    ASSERT_EQ(lines.size(), 4u) << r.lines.size();
-    EXPECT_EQ(lines[0], "starting test for " + path("missing.txt") + " expected move e2e4");
-    EXPECT_EQ(lines[1], "No such file");
-    EXPECT_EQ(lines[2], "starting test for " + path("game1.txt") + " expected move g1f3");
-    EXPECT_EQ(lines[3].rfind("bestmove ", 0), 0u);
-    EXPECT_EQ(r.exitCode, 2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.game);
+        if (*c.content != '\0') {
+            writeFile(c.game, c.content);
+        }
+        writeFile("suite.txt",
+                  path(c.game) + " 0 1000 1 e2e4\n" + path("game1.txt") + " 0 1000 1 g1f3\n");
+        const testing::EngineRun r = run({path("suite.txt")});
+        const std::vector<std::string> lines = modeLines(r);
+        ASSERT_EQ(lines.size(), 4u) << r.lines.size();
+        EXPECT_EQ(lines[0], "starting test for " + path(c.game) + " expected move e2e4");
+        EXPECT_EQ(lines[1], c.error);
+        EXPECT_EQ(lines[2], "starting test for " + path("game1.txt") + " expected move g1f3");
+        EXPECT_EQ(lines[3].rfind("bestmove ", 0), 0u);
+        EXPECT_EQ(r.exitCode, 2);
+    }
 }
 
 TEST_F(BatchModesEndToEnd, ControlBytesFromAFileAreEscapedInTheErrorLine) {
@@ -298,21 +313,6 @@ TEST_F(BatchModesEndToEnd, ASuiteLineWithAFieldThatIsNoNumberFailsTheRunButNotTh
         EXPECT_EQ(lines[4].rfind("bestmove ", 0), 0u) << lines[4];
         EXPECT_EQ(r.exitCode, 2) << c.bad;
     }
-}
-
-TEST_F(BatchModesEndToEnd, ASuiteLineWithAGameThatCannotBePlayedFailsTheRunButNotTheOtherLines) {
-    writeFile("bad.txt", "e2e5 e7e5");
-    writeFile("game1.txt", "e2e4 e7e5");
-    writeFile("suite.txt",
-              path("bad.txt") + " 0 1000 1 e2e4\n" + path("game1.txt") + " 0 1000 1 g1f3\n");
-    const testing::EngineRun r = run({path("suite.txt")});
-    const std::vector<std::string> lines = modeLines(r);
-    ASSERT_EQ(lines.size(), 4u) << r.lines.size();
-    EXPECT_EQ(lines[0], "starting test for " + path("bad.txt") + " expected move e2e4");
-    EXPECT_EQ(lines[1], "info string error: illegal move 'e2e5'");
-    EXPECT_EQ(lines[2], "starting test for " + path("game1.txt") + " expected move g1f3");
-    EXPECT_EQ(lines[3].rfind("bestmove ", 0), 0u);
-    EXPECT_EQ(r.exitCode, 2);
 }
 
 TEST_F(BatchModesEndToEnd, AGameFileArgumentThatIsNoWholeNumberGivesTheUsageLineAndExitsWith2) {
