@@ -60,6 +60,9 @@ class MoveCollector {
         }
     }
 
+    // The side's king in play, or null.
+    const ChessPiece* king() const { return king_; }
+
     std::vector<LegalMove> collect(const std::string& lastMoveText) {
         const auto lastMove = coordinateMoveSquares(lastMoveText);
         // The list of pieces is fixed before any trial, so trials cannot disturb the walk.
@@ -204,6 +207,20 @@ std::vector<LegalMove> legalMoves(WowChessStrategy& strategy, int color,
     }
     MoveCollector collector(strategy, color, board->allPieces);
     return collector.collect(lastMoveText);
+}
+
+SideEnd sideEnd(WowChessStrategy& strategy, int color, const std::string& lastMoveText) {
+    const BoardRecord* board = strategy.currentBoard();
+    if (board == nullptr) {
+        return SideEnd::PlaysOn;
+    }
+    MoveCollector collector(strategy, color, board->allPieces);
+    const ChessPiece* king = collector.king();
+    if (king == nullptr || !collector.collect(lastMoveText).empty()) {
+        return SideEnd::PlaysOn;
+    }
+    return attackedByOther(board->allPieces, king->square, color) ? SideEnd::Mated
+                                                                  : SideEnd::Stalemated;
 }
 
 const LegalMove* findLegalMove(const std::vector<LegalMove>& legal, int from, int to) {

@@ -53,4 +53,10 @@ std::string legalMoveText(const LegalMove& move);
 // True when a piece of the side of `color` attacks the square on the strategy's current board.
 bool isSquareAttacked(WowChessStrategy& strategy, int square, int color);
 
+// How the side of `color` stands when it is to move, lastMoveText as for legalMoves: mated (no
+// legal move, its king attacked), stalemated (no legal move, its king not attacked), or playing
+// on (it has a legal move, or it has no king on the board to be mated or stalemated).
+enum class SideEnd { PlaysOn, Mated, Stalemated };
+SideEnd sideEnd(WowChessStrategy& strategy, int color, const std::string& lastMoveText);
+
 }  // namespace com::brenod::quillmarch

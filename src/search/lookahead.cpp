@@ -177,20 +177,7 @@ public:
             std::vector<std::unique_ptr<ChessPiece>>& queens_;
         };
         const QueensInPlay inPlay(queens_);
-        const BoardRecord* board = strategy_.currentBoard();
-        if (board == nullptr) {
-            return false;
-        }
-        const ChessPiece* king = nullptr;
-        for (const ChessPiece* piece : board->allPieces) {
-            if (piece != nullptr && !piece->captured && piece->square >= 0 &&
-                piece->color == colour && isKing(piece)) {
-                king = piece;
-                break;
-            }
-        }
-        return king != nullptr && legalMoves(strategy_, colour, lastMove).empty() &&
-               !isSquareAttacked(strategy_, king->square, 1 - colour);
+        return sideEnd(strategy_, colour, lastMove) == SideEnd::Stalemated;
     }
 
 private:

@@ -153,9 +153,7 @@ StepOutcome stepWaitPiecesNextMoveCaptured(StepContext& ctx, MoveProposal& worki
             // No legal quiet reply. With no legal move at all and the king attacked the
             // candidate mates, weighed as the taking of the king; a stalemate fails, and so does
             // a position where only captures are left, which the step does not weigh.
-            const bool mates = legalMoves(strategy, enemyKing->color, moveText).empty() &&
-                               isSquareAttacked(strategy, enemyKing->square, king->color);
-            if (!mates) {
+            if (sideEnd(strategy, enemyKing->color, moveText) != SideEnd::Mated) {
                 return QuietWalk::Next;
             }
             record.move = moveText;

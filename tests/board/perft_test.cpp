@@ -210,5 +210,29 @@ TEST(LegalMovesTest, EnPassantOnlyRightAfterTheDoubleStep) {
     EXPECT_EQ(enPassant("e8e7"), "none");
 }
 
+TEST(LegalMovesTest, SideEndTellsAMateFromAStalemate) {
+    struct Case {
+        const char* fen;
+        int color;
+        SideEnd end;
+    };
+    const Case cases[] = {
+        {"4k3/4Q3/4K3/8/8/8/8/8 b - -", 1, SideEnd::Mated},
+        {"8/8/8/8/8/4k3/4q3/4K3 w - -", 0, SideEnd::Mated},
+        {"7k/5Q2/6K1/8/8/8/8/8 b - -", 1, SideEnd::Stalemated},
+        {"8/8/8/8/8/5k2/5q2/7K w - -", 0, SideEnd::Stalemated},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", 0, SideEnd::PlaysOn},
+        // In check with a way out, and a side without a king: neither is an end.
+        {"4k3/4Q3/8/4K3/8/8/8/8 b - -", 1, SideEnd::PlaysOn},
+        {"8/8/8/8/8/8/8/4K3 w - -", 1, SideEnd::PlaysOn},
+    };
+    for (const Case& test : cases) {
+        auto strategy = strategyFromFen(test.fen);
+        const BoardSnapshot before = takeBoardSnapshot(*strategy);
+        EXPECT_EQ(sideEnd(*strategy, test.color, ""), test.end) << test.fen;
+        EXPECT_TRUE(boardUnchanged(before, *strategy)) << test.fen;
+    }
+}
+
 }  // namespace
 }  // namespace com::brenod::quillmarch
