@@ -1,48 +1,10 @@
 #include "board/numbers.h"
 
-#include <cctype>
 #include <stdexcept>
 
+#include "board/text_utils.h"
+
 namespace com::brenod::quillmarch {
-
-namespace {
-
-bool isDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
-
-// The position after an optional leading sign.
-std::size_t afterSign(const std::string& text) {
-    return !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
-}
-
-bool isWholeNumber(const std::string& text) {
-    const std::size_t start = afterSign(text);
-    if (start == text.size()) {
-        return false;
-    }
-    for (std::size_t i = start; i < text.size(); ++i) {
-        if (!isDigit(text[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool isDecimalFraction(const std::string& text) {
-    bool digitSeen = false;
-    bool pointSeen = false;
-    for (std::size_t i = afterSign(text); i < text.size(); ++i) {
-        if (isDigit(text[i])) {
-            digitSeen = true;
-        } else if (text[i] == '.' && !pointSeen) {
-            pointSeen = true;
-        } else {
-            return false;
-        }
-    }
-    return digitSeen;
-}
-
-}  // namespace
 
 int textToInt(const std::string& text) {
     try {

@@ -21,6 +21,11 @@ std::size_t skipDigits(const std::string& text, std::size_t position) {
     return position;
 }
 
+// The position after an optional leading sign, '+' or '-'.
+std::size_t afterSign(const std::string& text) {
+    return !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+}
+
 }  // namespace
 
 std::vector<std::string> splitText(const std::string& text, const std::string& delimiter) {
@@ -63,6 +68,24 @@ bool isNumber(const std::string& text) {
     }
     const std::size_t fractionEnd = skipDigits(text, position + 1);
     return fractionEnd > position + 1 && fractionEnd == text.size();
+}
+
+bool isWholeNumber(const std::string& text) {
+    const std::size_t start = afterSign(text);
+    const std::size_t end = skipDigits(text, start);
+    return end > start && end == text.size();
+}
+
+bool isDecimalFraction(const std::string& text) {
+    const std::size_t start = afterSign(text);
+    std::size_t position = skipDigits(text, start);
+    bool digitSeen = position > start;
+    if (position < text.size() && text[position] == '.') {
+        const std::size_t fractionEnd = skipDigits(text, position + 1);
+        digitSeen = digitSeen || fractionEnd > position + 1;
+        position = fractionEnd;
+    }
+    return digitSeen && position == text.size();
 }
 
 std::vector<std::string> extractMoves(const std::string& text) {

@@ -14,6 +14,13 @@ std::vector<std::string> splitText(const std::string& text, const std::string& d
 // optionally a point followed by digits ("5000", "-3", "2.75"; not "+3", "3.", ".5", "1e3").
 bool isNumber(const std::string& text);
 
+// The stricter shapes of a number that makes up a whole field. isWholeNumber: an optional sign
+// ('+' or '-') and one or more digits. isDecimalFraction: an optional sign, digits with at most
+// one point and at least one digit ("0.5", ".5", "3."). Neither allows white space, an
+// exponent, a hexadecimal form, "inf" or "nan".
+bool isWholeNumber(const std::string& text);
+bool isDecimalFraction(const std::string& text);
+
 // The move texts of a line or game text, in order. The text is cut at white space; reading
 // stops at the first empty part, so a text beginning with white space yields nothing. A part
 // holding "." loses its first character (move numbers such as "1."), and each result is cut
