@@ -1,7 +1,7 @@
 // The engine driven through its standard streams: at Skill Level 2 it takes a queen left
 // undefended and answers a threat to its own queen; at the low levels a rook that came back to
 // a corner does not castle, and a king whose only moves are captures still gets a move from
-// the quiet-move fallback.
+// the quiet-move fallback, and the waiting move plays a quiet move that mates.
 
 #include <gtest/gtest.h>
 
@@ -41,11 +41,12 @@ class StepsEndToEnd : public ::testing::Test {
     }
 
     // The answer to one "go": the status line before "bestmove" (its proposer and move), the
-    // move sent, and the default log of the run.
+    // move sent, the default log of the run and the engine's exit code.
     struct Answer {
         std::string status;
         std::string bestMove;
         std::string log;
+        int exitCode = -1;
     };
 
     Answer answerFor(const std::string& position, int skillLevel) {
@@ -56,6 +57,7 @@ class StepsEndToEnd : public ::testing::Test {
                                       home_);
         EXPECT_EQ(r.stderrText.find("runtime error:"), std::string::npos) << r.stderrText;
         Answer answer;
+        answer.exitCode = r.exitCode;
         for (const std::string& line : r.lines) {
             if (line.rfind("bestmove ", 0) == 0) {
                 answer.bestMove = line.substr(9);
@@ -139,6 +141,18 @@ TEST_F(StepsEndToEnd, AKingThatCanOnlyCaptureGetsTheFallbacksCapture) {
         << answer.status;
     EXPECT_EQ(answer.bestMove, "b4a5");
     EXPECT_EQ(answer.log.find("bestmove replaced"), std::string::npos) << answer.log;
+}
+
+TEST_F(StepsEndToEnd, TheWaitingMovePlaysTheMateThatLeavesNoLegalReply) {
+    // Rc1 mates: the white king's every step is into check.
+    const std::string position = "position fen 2r3n1/8/k7/p4p2/8/8/1q6/b6K b - - 9 47";
+    for (const int skillLevel : {0, 1}) {
+        SCOPED_TRACE("Skill Level " + std::to_string(skillLevel));
+        const Answer answer = answerFor(position, skillLevel);
+        EXPECT_EQ(answer.exitCode, 0);
+        EXPECT_EQ(answer.bestMove, "c8c1") << answer.status;
+        EXPECT_EQ(answer.status.rfind("setPiecesNextMoveCaptured c8c1 ", 0), 0u) << answer.status;
+    }
 }
 
 }  // namespace
