@@ -185,7 +185,7 @@ TEST(FindMove, SkillLevelThreeStopsWhenTheBudgetIsSpent) {
     {
         // Time enough: the lines find the queen.
         Search search(fen);
-        EXPECT_EQ(search.run(3, true, 4, 1000000000), "e3xd5");
+        EXPECT_EQ(search.run(3, true, 4, test::kNoTimeLimitMs), "e3xd5");
         EXPECT_GT(statusWeight(search.status), 9.0) << search.status;
         EXPECT_EQ(searchDeadlineMs.load(), 0);
     }

@@ -25,11 +25,8 @@
 namespace com::brenod::quillmarch {
 namespace {
 
+using test::kNoTimeLimitMs;
 using test::SearchPosition;
-
-// A time budget no search runs out of (more than eleven days): where a test checks what the
-// lines choose, the answer must not depend on how fast the machine is.
-constexpr int kNoTimeLimitMs = 1000000000;
 
 TEST(CandidateSlice, WorkersShareTheCandidatesOnce) {
     std::vector<std::string> ten;

@@ -11,6 +11,10 @@
 
 namespace com::brenod::quillmarch::test {
 
+// A time budget no search runs out of (more than eleven days): where a test checks what a search
+// answers, the answer must not depend on how fast the machine is.
+constexpr int kNoTimeLimitMs = 1000000000;
+
 // A FEN position with the strategy's four lists set for the side to move (white when `white`)
 // and a step context over them, as chooseMove's entry leaves them. The search's stop flag is
 // clear while it lives, as a new search leaves it, and clear again afterwards: a step that stops

@@ -5,6 +5,7 @@
 
 #include "board/strategy.h"
 #include "search/search_globals.h"
+#include "search_test_support.h"
 
 namespace com::brenod::quillmarch {
 namespace {
@@ -71,8 +72,7 @@ TEST_F(StepGateTest, SpentBudgetStopsEveryStepAtSkillLevelThreeOnly) {
         EXPECT_FALSE(strategy.isStepAllowed(step, 0, false, 3)) << step;
         EXPECT_TRUE(strategy.isStepAllowed(step, 0, true, 2)) << step;
     }
-    // A deadline days away, which no test run reaches.
-    searchDeadlineMs.store(wallClockMs() + 1000000000);
+    searchDeadlineMs.store(wallClockMs() + test::kNoTimeLimitMs);
     EXPECT_TRUE(strategy.isStepAllowed(5, 0, true, 3));
 }
 

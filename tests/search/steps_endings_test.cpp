@@ -17,11 +17,8 @@
 namespace com::brenod::quillmarch {
 namespace {
 
+using test::kNoTimeLimitMs;
 using test::SearchPosition;
-
-// A look-ahead time limit no line reaches (more than eleven days): the scores must not depend on
-// how fast the machine is.
-constexpr int kNoTimeLimitMs = 1000000000;
 
 TEST(SearchRegisteredEndings, FirstApplyingPlanProposesAndIsRemembered) {
     SearchPosition pos("7k/8/8/8/8/8/8/R3K3 w - - 0 1", true, 2);

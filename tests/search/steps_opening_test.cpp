@@ -257,10 +257,8 @@ TEST(FollowOpeningTest, ChooseMoveReturnsTheBookMoveAtOnce) {
 TEST(FollowOpeningTest, AtSkillLevelThreeWorkerZerosBookMoveWinsAndItsPlanIsKept) {
     const auto strategy = strategyFromFen(kStart);
     strategy->gameRecord.openingType = 2;
-    // A budget no search runs out of (more than eleven days): the answer must not depend on how
-    // fast the machine is.
     const std::string move =
-        strategy->findMove("", "UCI", "", 3, true, false, false, 4, 1000000000, 2);
+        strategy->findMove("", "UCI", "", 3, true, false, false, 4, test::kNoTimeLimitMs, 2);
     for (WowChessStrategy* clone : strategy->finishedClones) {
         delete clone;  // the worker clones belong to the caller of the search
     }
