@@ -2,15 +2,20 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <utility>
 
 #include "board/board_record.h"
 #include "board/castling_rules.h"
+#include "board/chess_bishop.h"
 #include "board/chess_king.h"
+#include "board/chess_knight.h"
 #include "board/chess_pawn.h"
 #include "board/chess_piece.h"
+#include "board/chess_queen.h"
 #include "board/chess_rook.h"
+#include "board/constants.h"
 #include "board/notation.h"
 #include "board/square.h"
 #include "board/strategy.h"
@@ -26,10 +31,10 @@ int rowOf(int square) { return square % 10; }
 bool isPawn(const ChessPiece* piece) { return dynamic_cast<const ChessPawn*>(piece) != nullptr; }
 bool isRook(const ChessPiece* piece) { return dynamic_cast<const ChessRook*>(piece) != nullptr; }
 
-// A piece that stands on the board and has not been taken in a look-ahead line.
-bool isInPlay(const ChessPiece* piece) {
-    return piece != nullptr && !piece->captured && isOnBoard(piece->square);
-}
+// A piece that stands on the board. A piece taken in a trial or a look-ahead line is parked off
+// the board; a queen the look-ahead created for a promotion carries the captured flag (so that
+// its restores pass it over) and still plays.
+bool isInPlay(const ChessPiece* piece) { return piece != nullptr && isOnBoard(piece->square); }
 
 // The row a pawn moves toward: row 7 for a top-side pawn, row 0 for the other side's.
 int forwardStep(const ChessPiece* pawn) { return pawn->onTopSide ? 1 : -1; }
@@ -63,10 +68,14 @@ class MoveCollector {
     // The side's king in play, or null.
     const ChessPiece* king() const { return king_; }
 
-    std::vector<LegalMove> collect(const std::string& lastMoveText) {
+    // Every legal move; with firstOnly, the walk stops at the first one found.
+    std::vector<LegalMove> collect(const std::string& lastMoveText, bool firstOnly = false) {
         const auto lastMove = coordinateMoveSquares(lastMoveText);
         // The list of pieces is fixed before any trial, so trials cannot disturb the walk.
         for (ChessPiece* piece : pieces_) {
+            if (firstOnly && !moves_.empty()) {
+                break;
+            }
             if (!isInPlay(piece) || piece->color != color_) {
                 continue;
             }
@@ -216,11 +225,137 @@ SideEnd sideEnd(WowChessStrategy& strategy, int color, const std::string& lastMo
     }
     MoveCollector collector(strategy, color, board->allPieces);
     const ChessPiece* king = collector.king();
-    if (king == nullptr || !collector.collect(lastMoveText).empty()) {
+    if (king == nullptr || !collector.collect(lastMoveText, true).empty()) {
         return SideEnd::PlaysOn;
     }
     return attackedByOther(board->allPieces, king->square, color) ? SideEnd::Mated
                                                                   : SideEnd::Stalemated;
+}
+
+namespace {
+
+int materialValue(const ChessPiece* piece) {
+    if (dynamic_cast<const ChessPawn*>(piece) != nullptr) {
+        return 1;
+    }
+    if (dynamic_cast<const ChessKnight*>(piece) != nullptr ||
+        dynamic_cast<const ChessBishop*>(piece) != nullptr) {
+        return 3;
+    }
+    if (dynamic_cast<const ChessRook*>(piece) != nullptr) {
+        return 5;
+    }
+    if (dynamic_cast<const ChessQueen*>(piece) != nullptr) {
+        return 9;
+    }
+    return 0;  // the king
+}
+
+// The queen a pawn becomes on its last row, standing in for it while a trial move lasts: the pawn
+// is lifted by the trial's guard, the queen joins the board's piece list for the time being and
+// leaves it, and is freed, with this object.
+class TrialQueen {
+  public:
+    TrialQueen(WowChessStrategy& strategy, BoardRecord& board, const ChessPiece& pawn, int square)
+        : board_(board),
+          queen_(std::make_unique<ChessQueen>(square, pawn.color,
+                                              pawn.color == 0 ? QueenWhite : queenBlack,
+                                              &strategy, pawn.clientType)) {
+        queen_->setTopSide(pawn.topSide);
+        board_.allPieces.push_back(queen_.get());
+    }
+    TrialQueen(const TrialQueen&) = delete;
+    TrialQueen& operator=(const TrialQueen&) = delete;
+    ~TrialQueen() { std::erase(board_.allPieces, queen_.get()); }
+
+  private:
+    BoardRecord& board_;
+    std::unique_ptr<ChessQueen> queen_;
+};
+
+}  // namespace
+
+int sideMaterial(WowChessStrategy& strategy, int color) {
+    const BoardRecord* board = strategy.currentBoard();
+    int material = 0;
+    if (board != nullptr) {
+        for (const ChessPiece* piece : board->allPieces) {
+            if (isInPlay(piece) && piece->color == color) {
+                material += materialValue(piece);
+            }
+        }
+    }
+    return material;
+}
+
+bool stalematesWhileAhead(WowChessStrategy& strategy, int moverColor,
+                          const std::string& moveText) {
+    BoardRecord* board = strategy.currentBoard();
+    if (board == nullptr || moveText.empty()) {
+        return false;
+    }
+    // The king's move of a castling, and the rook's where the text names it.
+    int castling[4] = {-1, -1, -1, -1};
+    const std::size_t comma = moveText.find(',');
+    const std::string first = moveText.substr(0, std::min(comma, moveText.size()));
+    castlingSquares(castling, first.size() == 8 ? first.substr(0, 4) : first, moverColor);
+    std::optional<std::pair<int, int>> rookMove;
+    std::optional<std::pair<int, int>> move;
+    if (first.find("O-O") != std::string::npos) {
+        move = std::make_pair(castling[0], castling[1]);
+        rookMove = std::make_pair(castling[2], castling[3]);
+    } else {
+        move = coordinateMoveSquares(first);
+        if (comma != std::string::npos) {
+            rookMove = coordinateMoveSquares(moveText.substr(comma + 1));
+        } else if (first.size() == 8 && first.find('x') == std::string::npos) {
+            rookMove = coordinateMoveSquares(first.substr(4));
+        } else if (castling[0] >= 0 && move && move->first == castling[0]) {
+            rookMove = std::make_pair(castling[2], castling[3]);
+        }
+    }
+    if (!move || !isOnBoard(move->first) || !isOnBoard(move->second)) {
+        return false;
+    }
+    const auto [from, to] = *move;
+    ChessPiece* mover = strategy.pieceAt(from);
+    if (mover == nullptr || mover->color != moverColor || from == to) {
+        return false;
+    }
+
+    TrialMoveGuard trial;
+    ChessPiece* victim = strategy.pieceAt(to);
+    if (victim == nullptr && isPawn(mover) && fileOf(from) != fileOf(to)) {
+        victim = strategy.pieceAt(makeSquare(fileOf(to), rowOf(from)));  // en passant
+    }
+    if (victim != nullptr) {
+        if (victim->color == moverColor) {
+            return false;
+        }
+        trial.move(victim, -1);
+    }
+    trial.move(mover, to);
+    if (rookMove && !isKing(mover)) {
+        rookMove.reset();
+    }
+    if (rookMove && isOnBoard(rookMove->first) && isOnBoard(rookMove->second)) {
+        ChessPiece* rook = strategy.pieceAt(rookMove->first);
+        if (rook != nullptr && rook != mover && rook->color == moverColor) {
+            trial.move(rook, rookMove->second);
+        }
+    }
+    std::optional<TrialQueen> queen;
+    if (isPawn(mover) && rowOf(to) == promotionRow(mover)) {
+        trial.move(mover, -1);
+        queen.emplace(strategy, *board, *mover, to);
+    }
+
+    const int opponent = 1 - moverColor;
+    if (sideMaterial(strategy, moverColor) <= sideMaterial(strategy, opponent)) {
+        return false;
+    }
+    const std::string played = squareToText(from) + squareToText(to);
+    return sideEnd(strategy, opponent, played) == SideEnd::Stalemated;
 }
 
 const LegalMove* findLegalMove(const std::vector<LegalMove>& legal, int from, int to) {

@@ -234,5 +234,53 @@ TEST(LegalMovesTest, SideEndTellsAMateFromAStalemate) {
     }
 }
 
+// The move test every chooser asks: a stalemate while ahead is refused; a mate, and a stalemate
+// while level or behind, are not.
+TEST(LegalMovesTest, StalematesWhileAheadOnlyWhenTheMoverIsAhead) {
+    struct Case {
+        const char* fen;
+        int color;
+        const char* move;
+        bool stalemates;
+    };
+    const Case cases[] = {
+        // A capture that leaves the lone king no square, far ahead.
+        {"B7/8/6Q1/4k3/4p3/4B3/K4P2/8 w - -", 0, "a8xe4", true},
+        {"B7/8/6Q1/4k3/4p3/4B3/K4P2/8 w - -", 0, "g6g7", false},
+        // A pawn that promotes counts and moves as the queen it becomes.
+        {"7K/5k2/8/8/8/8/1p6/8 b - -", 1, "b2b1", true},
+        {"7K/5k2/8/8/8/8/1p6/8 b - -", 1, "f7e7", false},
+        {"7k/5K2/8/6P1/8/8/8/8 w - -", 0, "g5g6", true},
+        // A mate is no stalemate.
+        {"7k/8/5K2/8/8/8/8/6Q1 w - -", 0, "g1g7", false},
+        {"7k/5K2/8/8/8/8/8/6R1 w - -", 0, "g1h1", false},
+        // Level or behind, a stalemate is a draw worth having.
+        {"k6b/6p1/PK4P1/8/8/8/8/8 w - -", 0, "a6a7", false},
+        // Texts that name no move of the side.
+        {"B7/8/6Q1/4k3/4p3/4B3/K4P2/8 w - -", 0, "", false},
+        {"B7/8/6Q1/4k3/4p3/4B3/K4P2/8 w - -", 0, "Pat", false},
+        {"B7/8/6Q1/4k3/4p3/4B3/K4P2/8 w - -", 0, "true", false},
+        {"B7/8/6Q1/4k3/4p3/4B3/K4P2/8 w - -", 1, "a8xe4", false},
+        {"B7/8/6Q1/4k3/4p3/4B3/K4P2/8 w - -", 0, "c3c4", false},
+    };
+    for (const Case& test : cases) {
+        auto strategy = strategyFromFen(test.fen, FenBoard::Normal);
+        const BoardSnapshot before = takeBoardSnapshot(*strategy);
+        const std::size_t pieces = strategy->currentBoard()->allPieces.size();
+        EXPECT_EQ(stalematesWhileAhead(*strategy, test.color, test.move), test.stalemates)
+            << test.fen << " " << test.move;
+        EXPECT_TRUE(boardUnchanged(before, *strategy)) << test.fen << " " << test.move;
+        EXPECT_EQ(strategy->currentBoard()->allPieces.size(), pieces) << test.fen;
+    }
+}
+
+TEST(LegalMovesTest, SideMaterialCountsEveryPieceButTheKing) {
+    auto strategy = strategyFromFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -");
+    EXPECT_EQ(sideMaterial(*strategy, 0), 39);
+    EXPECT_EQ(sideMaterial(*strategy, 1), 39);
+    strategy = strategyFromFen("7k/8/8/8/8/8/8/K7 w - -");
+    EXPECT_EQ(sideMaterial(*strategy, 0), 0);
+}
+
 }  // namespace
 }  // namespace com::brenod::quillmarch
