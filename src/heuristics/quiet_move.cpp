@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "board/chess_king.h"
 #include "board/chess_piece.h"
+#include "board/legal_moves.h"
+#include "board/notation.h"
 #include "board/strategy.h"
 
 namespace com::brenod::quillmarch {
@@ -41,6 +44,31 @@ const char* keyOf(int orderValue, bool rich) {
     }
 }
 
+// The colour of the side that owns the list's king, or -1 when the list has none.
+int kingColourOf(const PieceList& pieces) {
+    for (const ChessPiece* piece : pieces) {
+        if (piece != nullptr && isKing(piece)) {
+            return piece->color;
+        }
+    }
+    return -1;
+}
+
+// The first legal move of the side, castlings left out, that does not stalemate the opponent
+// while the side is ahead; empty when there is none.
+std::string firstMoveKeepingTheGameAlive(WowChessStrategy& strategy, int colour) {
+    for (const LegalMove& move : legalMoves(strategy, colour, "")) {
+        if (move.isCastling) {
+            continue;
+        }
+        const std::string text = legalMoveText(move);
+        if (!stalematesWhileAhead(strategy, colour, text)) {
+            return text;
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 MoveProposal* fallbackPieceMove(WowChessStrategy& strategy, const PieceList& ownPieces,
@@ -61,6 +89,11 @@ MoveProposal* fallbackPieceMove(WowChessStrategy& strategy, const PieceList& own
     // repeated within this call. [0] pawn order (ascending first), [1] the other order.
     bool captureFoundNothing[2] = {false, false};
 
+    // A move that stalemates the opponent while the side is ahead throws a won game away: it is
+    // passed over like a piece type without a move and kept only as the last resort.
+    const int colour = kingColourOf(ownPieces);
+    MoveProposal stalemating;
+
     // Asks pieceMove and copies its answer; true when it carries a move.
     auto ask = [&](const std::string& key, int pass, bool captureFlag) {
         const bool pawnOrder = key == kPawn;
@@ -73,6 +106,13 @@ MoveProposal* fallbackPieceMove(WowChessStrategy& strategy, const PieceList& own
                             enemyPiecesAscending, gameName, side, inLookahead);
         if (pass == 1 && captureFlag && key != kKing && !result.hasMove()) {
             captureFoundNothing[pawnOrder ? 0 : 1] = true;
+        }
+        if (result.hasMove() && colour >= 0 &&
+            stalematesWhileAhead(strategy, colour, result.move)) {
+            if (!stalemating.hasMove()) {
+                stalemating = result;
+            }
+            return false;
         }
         return result.hasMove();
     };
@@ -96,6 +136,15 @@ MoveProposal* fallbackPieceMove(WowChessStrategy& strategy, const PieceList& own
             } else if (pass != 1 && ask(kKing, pass, false)) {
                 return &result;
             }
+        }
+    }
+    if (stalemating.hasMove()) {
+        // Every move the passes found stalemates: any legal move that does not takes its
+        // place, and only when there is none does the stalemate stand.
+        result = stalemating;
+        const std::string alive = firstMoveKeepingTheGameAlive(strategy, colour);
+        if (!alive.empty()) {
+            result.move = alive;
         }
     }
     return &result;

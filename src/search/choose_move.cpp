@@ -13,6 +13,7 @@
 #include "search/decision_steps.h"
 #include "search/search_globals.h"
 #include "search/step_context.h"
+#include "search/step_support.h"
 
 namespace com::brenod::quillmarch {
 
@@ -86,7 +87,8 @@ void keepIfHeavier(const MoveProposal& proposal) {
     }
 }
 
-void applyStepEpilogue(StepContext& ctx, const MoveProposal& working) {
+void applyStepEpilogue(StepContext& ctx, MoveProposal& working) {
+    dropMoveStalematingWhileAhead(ctx, working);
     if (!working.hasMove()) {
         return;
     }

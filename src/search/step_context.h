@@ -54,8 +54,10 @@ enum class StepOutcome {
 
 // The common step epilogue: when the working proposal carries a move, clears deciding (unless
 // Skill Level 3 outside the look-ahead) and makes the proposal bestProposal when strictly
-// heavier. A proposal without a move changes nothing.
-void applyStepEpilogue(StepContext& ctx, const MoveProposal& working);
+// heavier. A proposal without a move changes nothing, and neither does one whose move stalemates
+// the opponent while the side to move is ahead: its move is emptied, so that the step counts as
+// a step without a proposal and the pipeline goes on.
+void applyStepEpilogue(StepContext& ctx, MoveProposal& working);
 
 // bestProposal becomes a copy of the proposal when the proposal is strictly heavier.
 void keepIfHeavier(const MoveProposal& proposal);

@@ -2,6 +2,7 @@
 
 #include "board/chess_king.h"
 #include "board/chess_piece.h"
+#include "board/legal_moves.h"
 #include "board/notation.h"
 #include "board/strategy.h"
 #include "board/trial_move_guard.h"
@@ -35,6 +36,18 @@ bool leavesOwnKingAttacked(StepContext& ctx, const std::string& moveText) {
     }
     trial.move(mover, to);
     return anyReaches(ctx.enemyPieces, king->square);
+}
+
+bool stalematesWhileAhead(StepContext& ctx, const MoveProposal& proposal) {
+    const ChessPiece* king = firstKingOf(ctx.ownPieces);
+    return proposal.hasMove() && king != nullptr &&
+           stalematesWhileAhead(ctx.strategy, king->color, proposal.move);
+}
+
+void dropMoveStalematingWhileAhead(StepContext& ctx, MoveProposal& proposal) {
+    if (stalematesWhileAhead(ctx, proposal)) {
+        proposal.move.clear();
+    }
 }
 
 void dropMoveLeavingKingAttacked(StepContext& ctx, MoveProposal& proposal) {

@@ -27,6 +27,14 @@ bool leavesOwnKingAttacked(StepContext& ctx, const std::string& moveText);
 // step passes over it as over any candidate that fails its tests.
 void dropMoveLeavingKingAttacked(StepContext& ctx, MoveProposal& proposal);
 
+// True when the proposal's move stalemates the opponent while the side to move has more material
+// (stalematesWhileAhead for the side of the own king); false without an own king.
+bool stalematesWhileAhead(StepContext& ctx, const MoveProposal& proposal);
+
+// Empties the proposal's move when that move stalemates the opponent while the side to move is
+// ahead: a step with such a proposal counts as a step without one, and the pipeline goes on.
+void dropMoveStalematingWhileAhead(StepContext& ctx, MoveProposal& proposal);
+
 // The captures of the victims by the attacking side that win material: findCapturablePieces with
 // its king tests on and without the even-trade rule. [victim, capturer] pairs, best first;
 // {nullptr, nullptr} when nothing wins.

@@ -1,6 +1,7 @@
 // Decision steps -1 and 0: the watch over the enemy pawn running to promotion and the answer to
 // a check on the side to move's own king.
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "heuristics/exchange.h"
 #include "heuristics/file_scan.h"
 #include "search/decision_steps.h"
+#include "search/step_support.h"
 
 namespace com::brenod::quillmarch {
 
@@ -71,7 +73,14 @@ StepOutcome stepOwnKingChecked(StepContext& ctx, MoveProposal& working) {
     if (answers.empty()) {
         return StepOutcome::Continue;
     }
-    working = answers.front();
+    // The first answer that does not stalemate the opponent while the own side is ahead; when
+    // every answer does, the first stands: a stalemate is still better than leaving the king in
+    // check.
+    const auto keepsGameAlive = [&ctx](const MoveProposal& answer) {
+        return !stalematesWhileAhead(ctx, answer);
+    };
+    const auto alive = std::find_if(answers.begin(), answers.end(), keepsGameAlive);
+    working = alive != answers.end() ? *alive : answers.front();
     if (!working.hasMove()) {
         return StepOutcome::Continue;
     }

@@ -25,6 +25,9 @@ MoveProposal proposal(const std::string& name, const std::string& move, double w
     return p;
 }
 
+// The epilogue takes the step's working record, which it may empty.
+void epilogue(StepContext& ctx, MoveProposal working) { applyStepEpilogue(ctx, working); }
+
 MoveProposal choose(WowChessStrategy& strategy, int skill, bool white, bool inLookahead = false) {
     return strategy.chooseMove("", "UCI", "", skill, white, false, false, 0, 1, inLookahead,
                                1000);
@@ -32,32 +35,51 @@ MoveProposal choose(WowChessStrategy& strategy, int skill, bool white, bool inLo
 
 TEST(StepEpilogue, HeavierLaterProposalWinsAndMovelessChangesNothing) {
     SearchPosition pos("4k3/8/8/8/8/8/8/4K3 w - - 0 1", true, 2);
-    applyStepEpilogue(*pos.ctx, proposal("first", "", 9.0));
+    epilogue(*pos.ctx, proposal("first", "", 9.0));
     EXPECT_TRUE(pos.strategy->deciding);
     EXPECT_EQ(bestProposal.weight, 0.0);
 
-    applyStepEpilogue(*pos.ctx, proposal("mateInTwo", "e1e2", 4.5));
+    epilogue(*pos.ctx, proposal("mateInTwo", "e1e2", 4.5));
     EXPECT_FALSE(pos.strategy->deciding);
     EXPECT_EQ(bestProposal.name, "mateInTwo");
-    applyStepEpilogue(*pos.ctx, proposal("heavier", "e1d2", 6.0));
+    epilogue(*pos.ctx, proposal("heavier", "e1d2", 6.0));
     EXPECT_EQ(bestProposal.name, "heavier");
-    applyStepEpilogue(*pos.ctx, proposal("equal", "e1f2", 6.0));
+    epilogue(*pos.ctx, proposal("equal", "e1f2", 6.0));
     EXPECT_EQ(bestProposal.name, "heavier");
 
     // A move of weight 0.0 closes the pipeline without becoming the best.
     SearchPosition zero("4k3/8/8/8/8/8/8/4K3 w - - 0 1", true, 1);
-    applyStepEpilogue(*zero.ctx, proposal("zero", "e1e2", 0.0));
+    epilogue(*zero.ctx, proposal("zero", "e1e2", 0.0));
     EXPECT_FALSE(zero.strategy->deciding);
     EXPECT_FALSE(bestProposal.hasMove());
 }
 
+// A proposal that stalemates the opponent while the side to move is ahead counts as no proposal:
+// the pipeline stays open and the best proposal is untouched. A mate is kept.
+TEST(StepEpilogue, StalemateWhileAheadCountsAsNoProposal) {
+    for (const bool inLookahead : {false, true}) {
+        SearchPosition pos("B7/8/6Q1/4k3/4p3/4B3/K4P2/8 w - - 0 1", true, 1, inLookahead);
+        MoveProposal stalemate = proposal("captureOrDefendPieces", "a8xe4", 3.0);
+        applyStepEpilogue(*pos.ctx, stalemate);
+        EXPECT_FALSE(stalemate.hasMove());
+        EXPECT_TRUE(pos.strategy->deciding);
+        EXPECT_FALSE(bestProposal.hasMove());
+        epilogue(*pos.ctx, proposal("captureOrDefendPieces", "g6g7", 1.0));
+        EXPECT_FALSE(pos.strategy->deciding);
+        EXPECT_EQ(bestProposal.move, "g6g7");
+    }
+    SearchPosition mate("7k/8/5K2/8/8/8/8/6Q1 w - - 0 1", true, 1);
+    epilogue(*mate.ctx, proposal("mate", "g1g7", 2.0));
+    EXPECT_EQ(bestProposal.move, "g1g7");
+}
+
 TEST(StepEpilogue, SkillLevelThreeOutsideLookaheadKeepsDeciding) {
     SearchPosition outside("4k3/8/8/8/8/8/8/4K3 w - - 0 1", true, 3, false);
-    applyStepEpilogue(*outside.ctx, proposal("a", "e1e2", 1.0));
+    epilogue(*outside.ctx, proposal("a", "e1e2", 1.0));
     EXPECT_TRUE(outside.strategy->deciding);
     EXPECT_EQ(bestProposal.name, "a");
     SearchPosition inside("4k3/8/8/8/8/8/8/4K3 w - - 0 1", true, 3, true);
-    applyStepEpilogue(*inside.ctx, proposal("a", "e1e2", 1.0));
+    epilogue(*inside.ctx, proposal("a", "e1e2", 1.0));
     EXPECT_FALSE(inside.strategy->deciding);
 }
 
