@@ -62,6 +62,9 @@ constexpr int kNearOwnMatePlies = 4;         // own side mated before this ply: 
 constexpr int kNearEnemyMatePlies = 8;       // opponent mated before this ply: near base
 constexpr int kNearPromotionPlies = 5;
 
+// The name of a line that ends in a stalemate.
+constexpr const char* kPatName = "Pat";
+
 // Result weights.
 constexpr double kImmediateMateWeight = 50.0;
 constexpr double kFallbackWeight = -10.0;
@@ -160,24 +163,18 @@ public:
     }
 
     // Is the side of `colour` stalemated: no legal move, and its king (which it must have) not
-    // attacked? lastMove is the move just played, for en passant. The created queens carry
-    // the captured flag, which hides them from the legal-move list; they are unflagged while
-    // it is asked, so that a new queen's moves and checks count.
+    // attacked? lastMove is the move just played, for en passant. The created queens stand on
+    // the board lists and move and check as any queen.
     bool isStalemated(int colour, const std::string& lastMove) {
-        struct QueensInPlay {
-            explicit QueensInPlay(std::vector<std::unique_ptr<ChessPiece>>& queens)
-                : queens_(queens) {
-                for (const auto& queen : queens_) queen->captured = false;
-            }
-            QueensInPlay(const QueensInPlay&) = delete;
-            QueensInPlay& operator=(const QueensInPlay&) = delete;
-            ~QueensInPlay() {
-                for (const auto& queen : queens_) queen->captured = true;
-            }
-            std::vector<std::unique_ptr<ChessPiece>>& queens_;
-        };
-        const QueensInPlay inPlay(queens_);
         return sideEnd(strategy_, colour, lastMove) == SideEnd::Stalemated;
+    }
+
+    // What a stalemate is worth to the engine's side: a draw, and the Pat penalty when the
+    // engine's side has more material there and so throws the win away.
+    double stalemateScore() {
+        return sideMaterial(strategy_, ownColour) > sideMaterial(strategy_, 1 - ownColour)
+                   ? -kPatPenalty
+                   : kStalemateScore;
     }
 
 private:
@@ -308,12 +305,13 @@ CandidateEnd playLine(Evaluation& ev, const std::string& moveText, const ChessPi
         }
         // A side to move without a legal move and not in check is stalemated, at any ply and
         // for either side: the line is a draw and ends here. The pipeline would answer no
-        // move, which the line takes for a pass and plays on.
+        // move, which the line takes for a pass and plays on. Its score replaces what the line
+        // gained: 0, or the Pat penalty without decay when the engine's side is ahead there.
         const int toMove = ply % 2 == 0 ? 1 - ev.ownColour : ev.ownColour;
         if (ev.isStalemated(toMove, lastMove)) {
-            // Named as every other line's end: by the last proposal played, none at ply 0.
-            R.weight = kStalemateScore;
-            R.name = P.name;
+            // Named as the step that finds a side without a legal move names its proposal.
+            R.weight = ev.stalemateScore();
+            R.name = kPatName;
             R.move = moveText;
             proposals.push_back(R);
             return CandidateEnd::Scored;
@@ -615,6 +613,11 @@ MoveProposal* evaluateCandidateSlice(WowChessStrategy& strategy, PieceList& ownP
             ev.planMove = plan->proposeMove(gameName, engineSide, strategy.gameRecord.moveCount,
                                             ev.own, ev.ownAscending, ev.enemy, ev.enemyAscending)
                               .move;
+            // A plan move that stalemates while ahead gets no shortcut: its line is played and
+            // scored as any other candidate's.
+            if (stalematesWhileAhead(strategy, ev.ownColour, ev.planMove)) {
+                ev.planMove.clear();
+            }
             ev.planName = plan->typeName();
             if (ev.planName.find("KingAndPawns") != std::string::npos) {
                 ev.promotionGain = kPawnEndingPromotionGain;

@@ -263,6 +263,8 @@ TEST(LookaheadScoring, LineScoreOfEachScript) {
     const char* stalemateLater = "1k6/2n5/1K6/7p/7P/8/8/2Q5 w - - 0 1";
     // White: king a1, rook e2. Black: king b3 and a queen that takes the rook on c2.
     const char* ownStalemate = "2q5/8/8/7p/7P/1k6/4R3/K7 w - - 0 1";
+    // White, behind (two pawns against bishop and pawn): a6a7 walls the black king in on a8.
+    const char* stalemateBehind = "k6b/6p1/PK4P1/8/8/8/8/8 w - - 0 1";
     // White: king a1 walled in by the black king c2 and pawn b3, a pawn to promote on b8.
     const char* newQueen = "8/1P6/8/7p/7P/1p6/2k5/K7 w - - 0 1";
     const char* mateInOne = "k7/8/1K6/7p/7P/8/8/2Q5 w - - 0 1";
@@ -292,15 +294,22 @@ TEST(LookaheadScoring, LineScoreOfEachScript) {
         {"castling", castle, "e1g1h1f1", {}, false, "", 0.51, 0, 1},
         {"the plan's move: no line", castle, "e1f1", {}, false, "e1f1", 0.8, 0, 0},
         {"castling that is the plan's move", castle, "e1g1h1f1", {}, false, "e1g1", 1.8, 0, 0},
-        // A side to move without a legal move and not in check: the line is a draw, scored 0
-        // whatever it gained, and ends before the pipeline is asked again.
-        {"the candidate stalemates the opponent", takeIntoStalemate, "c1xc7", {}, false, "", 0.0,
-         0, 0, ""},
-        {"the opponent stalemated at ply 2", stalemateLater, "c1c2", {"b8a8", "c2xc7"}, false, "",
-         0.0, 0, 2},
-        {"own side stalemated at ply 1", ownStalemate, "e2c2", {"c8xc2"}, false, "", 0.0, 0, 1},
-        {"own side stalemated at ply 3", ownStalemate, "e2d2", {"c8c7", "d2c2", "c7xc2"}, false,
-         "", 0.0, 0, 3},
+        // A side to move without a legal move and not in check: the line is a draw and ends
+        // before the pipeline is asked again, named "Pat". Its score replaces whatever the line
+        // gained: -5 without decay when the engine's side has more material there, else 0.
+        {"the candidate stalemates the opponent while ahead", takeIntoStalemate, "c1xc7", {},
+         false, "", -5.0, 0, 0, "Pat"},
+        {"the opponent stalemated at ply 2 while ahead", stalemateLater, "c1c2",
+         {"b8a8", "c2xc7"}, false, "", -5.0, 0, 2, "Pat"},
+        {"the candidate stalemates the opponent while behind", stalemateBehind, "a6a7", {}, false,
+         "", 0.0, 0, 0, "Pat"},
+        {"own side stalemated at ply 1, behind", ownStalemate, "e2c2", {"c8xc2"}, false, "", 0.0,
+         0, 1, "Pat"},
+        {"own side stalemated at ply 3, behind", ownStalemate, "e2d2", {"c8c7", "d2c2", "c7xc2"},
+         false, "", 0.0, 0, 3, "Pat"},
+        // A plan move that stalemates while ahead gets no shortcut: its line is played.
+        {"the plan's stalemating move", takeIntoStalemate, "c1xc7", {}, false, "c1xc7", -5.0, 0,
+         0, "Pat"},
         // The created queen is the only white piece that can move: no stalemate.
         {"a new queen's moves count", newQueen, "b7b8", {"c2c1"}, false, "", 8.02, 0, 2},
         // The king attacked and no legal move is a mate, not a stalemate.
@@ -324,7 +333,7 @@ TEST(LookaheadScoring, LineScoreOfEachScript) {
         EXPECT_NEAR(best.weight, row.weight, 1e-9);
         EXPECT_EQ(best.level, row.level);
         EXPECT_EQ(pos.s.pliesAsked, row.pliesAsked);
-        if (*row.planMove != '\0') {
+        if (*row.planMove != '\0' && best.weight > 0.0) {
             EXPECT_NE(best.name.find("FixedPlan"), std::string::npos) << best.name;
         } else {
             EXPECT_EQ(best.name, row.name);
