@@ -55,7 +55,8 @@ TEST(StepEpilogue, HeavierLaterProposalWinsAndMovelessChangesNothing) {
 }
 
 // A proposal that stalemates the opponent while the side to move is ahead counts as no proposal:
-// the pipeline stays open and the best proposal is untouched. A mate is kept.
+// the pipeline stays open and the best proposal is untouched. A mate, and a stalemate while
+// behind, are kept.
 TEST(StepEpilogue, StalemateWhileAheadCountsAsNoProposal) {
     for (const bool inLookahead : {false, true}) {
         SearchPosition pos("B7/8/6Q1/4k3/4p3/4B3/K4P2/8 w - - 0 1", true, 1, inLookahead);
@@ -71,6 +72,10 @@ TEST(StepEpilogue, StalemateWhileAheadCountsAsNoProposal) {
     SearchPosition mate("7k/8/5K2/8/8/8/8/6Q1 w - - 0 1", true, 1);
     epilogue(*mate.ctx, proposal("mate", "g1g7", 2.0));
     EXPECT_EQ(bestProposal.move, "g1g7");
+    // Behind (two pawns against bishop and pawn), the stalemate is a draw worth having.
+    SearchPosition behind("k6b/6p1/PK4P1/8/8/8/8/8 w - - 0 1", true, 1);
+    epilogue(*behind.ctx, proposal("pawnPush", "a6a7", 1.0));
+    EXPECT_EQ(bestProposal.move, "a6a7");
 }
 
 TEST(StepEpilogue, SkillLevelThreeOutsideLookaheadKeepsDeciding) {

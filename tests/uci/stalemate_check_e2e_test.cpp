@@ -183,6 +183,46 @@ TEST_F(StalemateCheckEndToEnd, NoFalseMateClaimAndNoStalemateAtSkillLevelThree) 
     finish(engine);
 }
 
+// Positions in which the side to move is well ahead and has a stalemating move among others (a
+// capture, a promotion, a pawn push, a queen's placement, a king step). At every Skill Level, in
+// three runs each (the direction orders are seeded from the clock), the answer keeps the game
+// going. The Skill Level 3 searches get the option's maximum thinking time, and one the minimum,
+// which only shortens the look-ahead: a line cut short must not bring the stalemate back.
+TEST_F(StalemateCheckEndToEnd, NoStalemateWhileAheadAtAnySkillLevel) {
+    struct Row {
+        const char* fen;
+        int maxThinkingMs;
+    };
+    const Row rows[] = {
+        {"B7/8/6Q1/4k3/4p3/4B3/K4P2/8 w - - 0 1", 9999999},
+        {"5Q2/P7/7Q/3Q4/8/6P1/2kP1P1P/RNB1K1NR w KQ - 3 37", 9999999},
+        {"7K/5k2/8/8/8/8/1p6/8 b - - 0 1", 9999999},
+        {"8/8/1p6/8/2k5/8/p7/K7 b - - 0 1", 9999999},
+        {"7k/5K2/8/6P1/8/8/8/8 w - - 0 1", 9999999},
+        {"4k3/6K1/8/8/8/6Q1/8/8 w - - 0 1", 9999999},
+        {"2Q5/3K4/8/8/8/8/8/k7 w - - 0 1", 9999999},
+        {"6k1/6P1/5K2/8/8/8/8/8 w - - 0 1", 9999999},
+        {"8/8/8/8/7K/7P/1k4q1/8 b - - 0 1", 9999999},
+        {"7k/7P/8/5K2/8/1P6/8/8 w - - 0 1", 9999999},
+        {"7k/7P/8/5K2/8/1P6/8/8 w - - 0 1", 1000},
+    };
+    for (const int skillLevel : {0, 1, 2, 3}) {
+        SCOPED_TRACE("Skill Level " + std::to_string(skillLevel));
+        EngineSession engine({}, home_);
+        start(engine, skillLevel);
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.fen);
+            engine.send("setoption name Max thinking time value " +
+                        std::to_string(row.maxThinkingMs));
+            for (int run = 0; run < 3; ++run) {
+                engine.send("ucinewgame");
+                expectNoStalemateNoFalseMate(row.fen, ask(engine, positionCommand(row.fen, {})));
+            }
+        }
+        finish(engine);
+    }
+}
+
 // Skill Level 1 against a seeded random mover, each game to its end: a mate, a stalemate or the
 // ply limit. The waiting move must never be the move that leaves the opponent without a move.
 TEST_F(StalemateCheckEndToEnd, WaitingMoveNeverStalematesARandomMover) {
