@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "board/legal_moves.h"
+#include "board/notation.h"
 #include "board/strategy.h"
 #include "heuristics/quiet_move.h"
 #include "heuristics/side_lists.h"
@@ -192,6 +194,41 @@ TEST(PieceMove, UnknownKeyGivesNothingButTheCapturePassIgnoresTheKey) {
     EXPECT_FALSE(pos.pieceMoveOf("chessDragon", true, false).hasMove());
     EXPECT_FALSE(pos.pieceMoveOf("chessDragon", false, false).hasMove());
     EXPECT_TRUE(pos.pieceMoveOf("chessDragon", false, true).hasMove());
+}
+
+// Ahead, a move that stalemates the opponent is passed over: the fallback plays a legal move that
+// keeps the game going, under any of the strategy's piece-type orders. In the first three
+// positions Black is walled in already and every White move but a few leaves it so: the king's
+// plain pass and the pawns' once gave such a move (b5a4, f6e6, a2a4), and only a queen move
+// that lets the king out keeps the game going.
+TEST(FallbackPieceMove, NeverStalematesWhileAheadWhenAnotherMoveExists) {
+    const struct {
+        const char* fen;
+        bool white;
+    } cases[] = {
+        {"k7/2Q5/8/1K6/8/8/8/8 w - - 0 1", true},
+        {"7k/8/5KQ1/8/8/8/8/8 w - - 0 1", true},
+        {"k7/2Q5/8/1K6/8/8/PPPPP3/8 w - - 0 1", true},
+        {"B7/8/6Q1/4k3/4p3/4B3/K4P2/8 w - - 0 1", true},
+        {"7k/5K2/8/6P1/8/8/8/8 w - - 0 1", true},
+        {"6k1/6P1/5K2/8/8/8/8/8 w - - 0 1", true},
+        {"8/8/1p6/8/2k5/8/p7/K7 b - - 0 1", false},
+    };
+    for (const auto& c : cases) {
+        for (int order = 0; order < 8; ++order) {
+            Position pos(c.fen, c.white, order % 2, FenBoard::Normal);
+            const MoveProposal move = pos.fallback();
+            ASSERT_TRUE(move.hasMove()) << c.fen;
+            EXPECT_FALSE(stalematesWhileAhead(*pos.strategy, c.white ? 0 : 1, move.move))
+                << c.fen << " " << move.move;
+            const std::vector<LegalMove> legal = legalMoves(*pos.strategy, c.white ? 0 : 1, "");
+            EXPECT_NE(findLegalMove(legal, squareFromMoveText(move.move, true),
+                                    squareFromMoveText(move.move, false)),
+                      nullptr)
+                << c.fen << " " << move.move;
+            EXPECT_TRUE(boardUnchanged(pos.before, *pos.strategy)) << c.fen;
+        }
+    }
 }
 
 }  // namespace
