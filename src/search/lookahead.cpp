@@ -386,8 +386,8 @@ CandidateEnd playLine(Evaluation& ev, const std::string& moveText, const ChessPi
     return CandidateEnd::Scored;
 }
 
-// The start score of a capture candidate; lifts the victim off the board.
-double captureStart(Evaluation& ev, ChessPiece* mover, ChessPiece* victim, double base,
+// The start score of a capture candidate that moves to `to`; lifts the victim off the board.
+double captureStart(Evaluation& ev, ChessPiece* mover, ChessPiece* victim, int to, double base,
                     double& x, TrialMoveGuard& guard) {
     WowChessStrategy& strategy = ev.strategy();
     double bonus = 0.0;
@@ -409,6 +409,11 @@ double captureStart(Evaluation& ev, ChessPiece* mover, ChessPiece* victim, doubl
     }
     guard.move(victim, -1);
     if (ev.enemy.size() == 2) {
+        // The capture leaves the opponent its king alone. The bonus is for a capture that keeps
+        // its piece, so the king's answer is weighed on the square the mover takes: asked on
+        // the square it leaves, a piece hung to the lone king would earn the bonus too.
+        TrialMoveGuard standing;
+        standing.move(mover, to);
         const ChessPiece* taker = exchangeOnSquare(mover, ev.own, ev.ownAscending, ev.enemy,
                                                    ev.enemyAscending, true);
         if (taker == nullptr || taker->exchangeGain < 0) {
@@ -490,7 +495,7 @@ CandidateEnd playCandidate(Evaluation& ev, const std::string& candidate, MovePro
             if (victim == nullptr || mover == nullptr) {
                 return CandidateEnd::Dropped;
             }
-            score = captureStart(ev, mover, victim, base, x, guard);
+            score = captureStart(ev, mover, victim, to, base, x, guard);
         }
         if (mover != nullptr) {
             guard.move(mover, to);

@@ -1,7 +1,8 @@
 // The look-ahead over candidate moves: the slices of the workers, the choice on small positions,
 // the immediate mate, promotions and castling lines leaving the board whole, the guards (stop
 // flag, empty slice, time up), the scoring of a line against scripted plies (stalemates
-// included), and a Skill Level 3 search with workers.
+// included), and Skill Level 3 searches with workers, among them captures that would hang a
+// piece to a lone king.
 
 #include "search/lookahead.h"
 
@@ -268,6 +269,10 @@ TEST(LookaheadScoring, LineScoreOfEachScript) {
     // White: king a1 walled in by the black king c2 and pawn b3, a pawn to promote on b8.
     const char* newQueen = "8/1P6/8/7p/7P/1p6/2k5/K7 w - - 0 1";
     const char* mateInOne = "k7/8/1K6/7p/7P/8/8/2Q5 w - - 0 1";
+    // Black: king d6 and a pawn d5 (two pieces). The knight takes it and hangs to the king;
+    // with a pawn on e4 the knight's square is protected.
+    const char* hangs = "8/8/3k4/3p4/8/4N3/8/4K3 w - - 0 1";
+    const char* keeps = "8/8/3k4/3p4/4P3/4N3/8/4K3 w - - 0 1";
     const double noMove = 0.5 / 0.85;
     const std::vector<std::string> ownMate1 = {"e8d8", "true"};
     const std::vector<std::string> enemyMate2 = {"e8d8", "e1f1", "true"};
@@ -279,6 +284,10 @@ TEST(LookaheadScoring, LineScoreOfEachScript) {
         {"king move starts 0.5 lower", kn, "e1f1", {}, false, "", -0.49, 0, 1},
         // 2 x base + 2 x (9 - 3) / 5 + 9.
         {"capture counts its term twice", kn, "e3xd5", {}, false, "", 11.01, 0, 1},
+        // Against a two-piece side a capture whose piece the lone king cannot take back earns
+        // 3.0 in its term, counted twice: 2 x 3 + 1. One the king takes back earns nothing.
+        {"last piece taken, the capture kept", keeps, "e3xd5", {}, false, "", 7.01, 0, 1},
+        {"last piece taken, the capture hung", hangs, "e3xd5", {}, false, "", 1.01, 0, 1},
         {"repeating capture counts the base twice", kn, "e3xd5", {}, true, "", -8.99, 0, 1},
         {"no answer, then no own move", kn, "e3c2", {"", ""}, false, "", -noMove, 1, 2},
         {"no answer twice", kn, "e3c2", {"", "e1f1", ""}, false, "", -noMove + 0.01, 2, 3},
@@ -394,6 +403,68 @@ TEST(Lookahead, SkillLevelThreeSearchOnASmallPosition) {
     before.enemyPieces = strategy->enemyPieces;
     before.enemyPiecesAscending = strategy->enemyPiecesAscending;
     EXPECT_TRUE(boardUnchanged(before, *strategy));
+}
+
+// A capture that leaves the opponent its lone king must not hang the capturing piece to that
+// king: the lone king takes it (and the line scores the loss), and the engine then gives a won
+// piece for a dead draw. The side that owns the lone king takes such a piece itself.
+TEST(Lookahead, NoPieceHangsToALoneKing) {
+    struct Row {
+        const char* fen;
+        bool white;
+        const char* avoid;   // the capture that hangs the piece, "" for none
+        const char* expect;  // the move the search must play, "" when any other will do
+    };
+    const std::vector<Row> rows = {
+        {"8/8/3k4/3p4/8/8/3R4/4K3 w - - 0 1", true, "d2xd5", ""},
+        {"8/8/3k4/3p4/8/4N3/8/4K3 w - - 0 1", true, "e3xd5", ""},
+        {"8/8/3k4/3p4/8/8/6B1/4K3 w - - 0 1", true, "g2xd5", ""},
+        {"8/8/8/4k3/3p4/8/3R4/4K3 w - - 0 1", true, "d2xd4", ""},
+        {"8/8/8/3pk3/8/8/3R3P/4K3 w - - 0 1", true, "d2xd5", ""},
+        {"8/8/3k4/3R4/8/8/8/4K3 b - - 0 1", false, "", "d6xd5"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.fen);
+        auto strategy = strategyFromFen(row.fen, FenBoard::Normal);
+        testing::internal::CaptureStdout();
+        const std::string move =
+            strategy->findMove("", "UCI", "", 3, row.white, false, false, 4, kNoTimeLimitMs, 5);
+        testing::internal::GetCapturedStdout();
+        for (WowChessStrategy* clone : strategy->finishedClones) delete clone;
+        EXPECT_FALSE(move.empty());
+        if (*row.avoid != '\0') {
+            EXPECT_NE(move, row.avoid);
+        }
+        if (*row.expect != '\0') {
+            EXPECT_EQ(move, row.expect);
+        }
+    }
+}
+
+// Inside the look-ahead the lone king's own reply takes an unprotected piece beside it (the
+// check answer when the piece gives check, the capture step otherwise) and leaves a protected
+// one alone.
+TEST(Lookahead, LoneKingReplyTakesAnUnprotectedPiece) {
+    struct Row {
+        const char* fen;
+        const char* take;  // the king's capture
+        bool taken;        // whether the reply is that capture
+    };
+    const std::vector<Row> rows = {
+        {"8/8/3k4/3R4/8/8/8/4K3 b - - 0 1", "d6xd5", true},
+        {"8/8/3k4/3N4/8/8/8/4K3 b - - 0 1", "d6xd5", true},
+        {"8/8/3k4/3B4/8/8/8/4K3 b - - 0 1", "d6xd5", true},
+        {"8/8/8/4k3/3R4/8/8/4K3 b - - 0 1", "e5xd4", true},
+        {"8/8/3k4/3R4/4P3/8/8/4K3 b - - 0 1", "d6xd5", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.fen);
+        SearchPosition pos(row.fen, false, 3, true);
+        const MoveProposal reply = pos.strategy->chooseMove("", "UCI", "", 3, false, false, false,
+                                                            0, 1, true, kNoTimeLimitMs);
+        EXPECT_TRUE(reply.hasMove());
+        EXPECT_EQ(reply.move == row.take, row.taken) << reply.name << " " << reply.move;
+    }
 }
 
 }  // namespace
