@@ -108,8 +108,8 @@ bool UCIServer::runTestSuite(const std::string& path) {
         repeatCount = numbers[2];
         if (fields.size() >= 5) {
             expectedMove = fields[4];
-            std::cout << "starting test for " << gamePath << " expected move " << expectedMove
-                      << std::endl;
+            std::cout << "starting test for " << escapeControlBytes(gamePath) << " expected move "
+                      << escapeControlBytes(expectedMove) << std::endl;
         }
         // A game file that cannot be read or played fails its line; the other lines still run,
         // and the run as a whole reports the failure.

@@ -246,6 +246,34 @@ TEST_F(BatchModesEndToEnd, ControlBytesFromAFileAreEscapedInTheErrorLine) {
     }
 }
 
+TEST_F(BatchModesEndToEnd, ControlBytesOfASuiteLineAreEscapedInItsStartingLine) {
+    // ESC is no white space: it stays inside the field that holds it, and the line still runs.
+    const struct {
+        std::string game;      // the game file's name
+        std::string expected;  // the line's expected move
+        std::string escapedGame;
+        std::string escapedExpected;
+    } cases[] = {
+        {"game1.txt", "e2e4\x1b[2J", "game1.txt", "e2e4\\x1b[2J"},
+        {"game\x1b[2J.txt", "g1f3", "game\\x1b[2J.txt", "g1f3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.escapedGame + " " + c.escapedExpected);
+        writeFile(c.game, "e2e4 e7e5");
+        writeFile("suite.txt", path(c.game) + " 0 1000 1 " + c.expected + "\n");
+        const testing::EngineRun r = run({path("suite.txt")});
+        const std::vector<std::string> lines = modeLines(r);
+        ASSERT_EQ(lines.size(), 2u) << r.lines.size();
+        EXPECT_EQ(lines[0], "starting test for " + path(c.escapedGame) + " expected move " +
+                                c.escapedExpected);
+        EXPECT_EQ(lines[1].rfind("bestmove ", 0), 0u) << lines[1];
+        for (const std::string& line : r.lines) {
+            EXPECT_EQ(line.find('\x1b'), std::string::npos) << line;
+        }
+        EXPECT_EQ(r.exitCode, 0);
+    }
+}
+
 TEST_F(BatchModesEndToEnd, AGameFileWithAMoveThatCannotBePlayedIsNotSearchedAndExitsWith2) {
     const struct {
         std::string game;
