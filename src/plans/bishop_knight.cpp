@@ -60,6 +60,10 @@ MoveProposal KingBisshopAndKnight::proposeMove(const std::string& gameName, bool
                 bestCaptureNames(opponent, square) || kingAttacked(king, opponent) || exposed();
             stalemate = hasNoLegalMove(opponent, own);
         }
+        // The routine's own rule keeps the opponent a move whatever the material; the plans'
+        // stalemate test also sees the stalemates that rule misses (a pinned piece counts there
+        // as able to move).
+        stalemate = stalemate || stalematesWhileAhead(owner, *king, square);
         const double distance = powerDistance(square, target);
         if (!unsafe && !stalemate && distance < best) {
             choice = square;
@@ -92,7 +96,7 @@ MoveProposal KingBisshopAndKnight::proposeMove(const std::string& gameName, bool
     }
 
     // 4. A distant knight comes closer: the first square that gets nearer without exposing a
-    // piece.
+    // piece or stalemating while ahead.
     if (knightDistance > kKnightFarDistance) {
         const int knightFrom = knight->square;
         for (int square : knight->freeTargets()) {
@@ -104,6 +108,9 @@ MoveProposal KingBisshopAndKnight::proposeMove(const std::string& gameName, bool
             if (!exposed() && !kingAttacked(king, opponent) &&
                 powerDistance(square, target) < knightDistance) {
                 trial.restore();
+                if (stalematesWhileAhead(owner, *knight, square)) {
+                    continue;
+                }
                 reinstallSideLists(owner, gameName);
                 result.move = moveTextOf(knightFrom, square, false);
                 result.weight = kBishopKnightWeight;

@@ -18,7 +18,10 @@ class WowChessStrategy;
 //
 // Every routine answers "nothing" (an empty move) when a piece it relies on is missing (the own
 // king, the opponent king, the heavy piece, a pawn), never proposes a move that leaves its own
-// king attacked, and puts every piece it moved on trial back on its square.
+// king attacked, and puts every piece it moved on trial back on its square. Nor does it propose
+// a move that stalemates the opponent while its side is ahead (stalematesWhileAhead in
+// ending_support.h): it refuses that choice and goes on to its next one, as after any other
+// refusal, and proposes nothing when no choice is left.
 
 // King and queen, or king and exactly one rook, against a lone king: mate it.
 class KingQueenOrTower : public ChessEnding {
@@ -107,10 +110,12 @@ ChessEnding* firstApplyingEnding(const std::vector<ChessEnding*>& plans, const P
 
 // The move of the queen or rook in king and heavy piece against a lone king: a protected blow
 // next to the lone king on its file or rank, else a move onto the line that cuts the lone king
-// off from the centre (unless the piece stands on it already). own holds the own king first and
-// the heavy piece second; opponent's first piece is the lone king. out is emptied first and
-// receives the move text (no capture mark), or stays empty when no move qualifies or a piece is
-// missing. nearSide moves the cut-off line one step nearer to the lone king.
+// off from the centre (unless the piece stands on it already). A placement that stalemates the
+// lone king is refused like an unsafe one and the next is tried; a mating one is kept. own holds
+// the own king first and the heavy piece second; opponent's first piece is the lone king. out is
+// emptied first and receives the move text (no capture mark), or stays empty when no move
+// qualifies or a piece is missing. nearSide moves the cut-off line one step nearer to the lone
+// king.
 void heavyPieceMateMove(WowChessStrategy& strategy, std::string& out, const PieceList& own,
                         const PieceList& ownAscending, const PieceList& opponent,
                         const PieceList& opponentAscending, bool nearSide);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "board/legal_moves.h"
 #include "board/strategy.h"
 #include "heuristics/capture_analysis.h"
 #include "heuristics/exchange.h"
@@ -65,6 +66,10 @@ bool ownPieceCanBeWon(WowChessStrategy& strategy, const PieceList& ownAscending,
         findCapturablePieces(strategy, ownAscending, opponent, opponentAscending, false, false,
                              true, gameName, true, -1);
     return hasVictim(pairs);
+}
+
+bool stalematesWhileAhead(WowChessStrategy& strategy, const ChessPiece& piece, int square) {
+    return stalematesWhileAhead(strategy, piece.color, moveTextOf(piece.square, square, false));
 }
 
 void reinstallSideLists(WowChessStrategy& strategy, const std::string& gameName) {

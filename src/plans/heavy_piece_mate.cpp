@@ -114,21 +114,25 @@ void heavyPieceMateMove(WowChessStrategy& strategy, std::string& out, const Piec
     const bool onLine = line.holds(heavy->square);
 
     // 4. to 6. The first placement of the kind asked for that exposes nothing, keeps the own
-    // king unattacked and does not repeat the game.
+    // king unattacked, does not repeat the game and does not stalemate the lone king (a mate
+    // is kept).
     const int from = heavy->square;
     auto firstPlacement = [&](auto&& wanted) {
         for (int square : heavy->freeTargets()) {
             if (square < 0) {
                 continue;
             }
-            TrialMoveGuard trial;
-            trial.move(heavy, square);
-            if (!wanted(square) || kingAttacked(king, opponent) ||
-                !placementSafe(own, ownAscending, opponent, opponentAscending)) {
-                continue;
+            {
+                TrialMoveGuard trial;
+                trial.move(heavy, square);
+                if (!wanted(square) || kingAttacked(king, opponent) ||
+                    !placementSafe(own, ownAscending, opponent, opponentAscending)) {
+                    continue;
+                }
             }
             const std::string move = moveTextOf(from, square, false);
-            if (!isRepeatingMove(strategy, move, 2)) {
+            if (!isRepeatingMove(strategy, move, 2) &&
+                !stalematesWhileAhead(strategy, *heavy, square)) {
                 return move;
             }
         }

@@ -7,6 +7,7 @@
 
 #include "board/chess_king.h"
 #include "board/chess_pawn.h"
+#include "board/legal_moves.h"
 #include "board/square.h"
 #include "board/strategy.h"
 #include "board/trial_move_guard.h"
@@ -72,12 +73,32 @@ MoveProposal KingAndPawns::proposeMove(const std::string& gameName, bool side, i
     }
     WowChessStrategy& owner = *strategy;
 
-    // 1. Check answer.
+    // 1. Check answer: the first answer found, unless it stalemates while ahead; then the next
+    // answer in the order found that does not, and nothing when every answer does.
     if (kingAttacked(king, opponent)) {
-        std::vector<MoveProposal> answers;
-        isComputerCheckedMate(owner, answers, own, ownAscending, opponent, opponentAscending, false,
-                              side, gameName, false, false, false, false);
-        result.move = answers.empty() ? "" : answers.front().move;
+        auto checkAnswers = [&](bool allAnswers) {
+            std::vector<MoveProposal> answers;
+            isComputerCheckedMate(owner, answers, own, ownAscending, opponent, opponentAscending,
+                                  false, side, gameName, false, allAnswers, false, false);
+            return answers;
+        };
+        const std::vector<MoveProposal> first = checkAnswers(false);
+        std::string move = first.empty() ? "" : first.front().move;
+        if (stalematesWhileAhead(owner, king->color, move)) {
+            move.clear();
+            // Every answer, the one found last first.
+            const std::vector<MoveProposal> answers = checkAnswers(true);
+            for (auto answer = answers.rbegin(); answer != answers.rend(); ++answer) {
+                if (!stalematesWhileAhead(owner, king->color, answer->move)) {
+                    move = answer->move;
+                    break;
+                }
+            }
+            if (move.empty()) {
+                return result;
+            }
+        }
+        result.move = move;
         result.weight = kCheckAnswerWeight;
         return result;
     }
@@ -142,6 +163,10 @@ MoveProposal KingAndPawns::proposeMove(const std::string& gameName, bool side, i
                 }
             }
             trial.restore();
+            // A push or a promotion that stalemates while ahead is refused like the others.
+            if (stalematesWhileAhead(owner, *pawn, square)) {
+                continue;
+            }
             result.move = moveTextOf(from, square, false);
             result.weight = kPawnEndingWeight;
             return result;
@@ -176,6 +201,10 @@ MoveProposal KingAndPawns::proposeMove(const std::string& gameName, bool side, i
             }
             stalemate = hasNoLegalMove(opponent, own);
         }
+        // The routine's own rule keeps the opponent a move whatever the material; the plans'
+        // stalemate test also sees the stalemates that rule misses (a pinned piece counts there
+        // as able to move).
+        stalemate = stalemate || stalematesWhileAhead(owner, *king, square);
         const double distance = supportDistance(square, goal, leader->square);
         if (stalemate || distance > best ||
             isRepeatingMove(owner, moveTextOf(from, square, false), 2)) {

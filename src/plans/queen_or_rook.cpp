@@ -49,7 +49,9 @@ MoveProposal KingQueenOrTower::proposeMove(const std::string& /*gameName*/, bool
         }
     }
 
-    // 2. King walk towards the opponent king, never next to it.
+    // 2. King walk towards the opponent king, never next to it. The side is always ahead here
+    // (a queen or a rook against a lone king), so a step that leaves the lone king without a
+    // move and unattacked is a stalemate while ahead, and the plans' one test for it decides.
     const int from = king->square;
     const int target = opponentKing->square;
     double best = kNoDistance;
@@ -65,8 +67,8 @@ MoveProposal KingQueenOrTower::proposeMove(const std::string& /*gameName*/, bool
             trial.move(king, square);
             unsafe = bestCaptureNames(opponent, square) || kingAttacked(king, opponent) ||
                      ownPieceExposed(own, ownAscending, opponent, opponentAscending);
-            lastStalemate = hasNoLegalMove(opponent, own);
         }
+        lastStalemate = stalematesWhileAhead(owner, *king, square);
         const double distance = powerDistance(square, target);
         if (!unsafe && !lastStalemate && distance > kKingsTouchDistance && distance < best) {
             choice = square;

@@ -11,6 +11,7 @@
 
 #include "board/chess_king.h"
 #include "board/legal_moves.h"
+#include "board/piece_direction_order.h"
 #include "board/strategy.h"
 #include "heuristics/side_lists.h"
 #include "plans/ending_plans.h"
@@ -124,6 +125,126 @@ TEST(EndingMoves, ProposalOfEachPosition) {
             EXPECT_EQ(c.moves.count(proposal.move), 1u) << proposal.move;
         }
         EXPECT_DOUBLE_EQ(proposal.weight, c.weight);
+    }
+}
+
+// Whether the move, played by White on the position, stalemates Black while White is ahead:
+// asked of a fresh board, as the plans' own test.
+bool whiteStalematesWhileAhead(const std::string& fen, const std::string& move) {
+    std::unique_ptr<WowChessStrategy> strategy = strategyFromFen(fen, FenBoard::Normal);
+    return stalematesWhileAhead(*strategy, 0, move);
+}
+
+// Whether the move, played by White on the position, mates Black.
+bool whiteMates(const std::string& fen, const std::string& move) {
+    std::unique_ptr<WowChessStrategy> strategy = strategyFromFen(fen, FenBoard::Normal);
+    if (move.size() != 4) return false;
+    strategy->makeMove(test::sq(move.substr(0, 2)), test::sq(move.substr(2, 2)), "UCI", "", false,
+                       "", false);
+    return sideEnd(*strategy, 1, move) == SideEnd::Mated;
+}
+
+struct StalemateCase {
+    const char* name;
+    const char* fen;
+    const char* plan;
+    const char* refused;          // the move that stalemates while ahead, refused now; "" for a
+                                  // mate the plan keeps
+    std::set<std::string> moves;  // the proposal: any of these; empty: no move
+    double weight;
+};
+
+// A plan never proposes a move that stalemates while it is ahead: it goes on to its next choice.
+// A mate is still proposed. The proposals do not hang on the pieces' direction orders; the fixed
+// orders make each refused move the one the plan comes to first.
+TEST(EndingMoves, NoStalemateWhileAhead) {
+    const FixedDirectionOrders fixedOrders;
+    const std::vector<StalemateCase> cases = {
+        // King and pawns: the push to g6 leaves the king on h8 no square; the king comes up.
+        {"a stalemating push", "7k/5K2/8/6P1/8/8/8/8 w", "KingAndPawns", "g5g6", {"f7g6"}, 1.99},
+        // The pawn that would promote to a queen covering h2: the king comes to the pawn.
+        {"a stalemating promotion",
+         "8/1P6/8/8/8/8/5K2/7k w",
+         "KingAndPawns",
+         "b7b8",
+         {"f2e3"},
+         1.99},
+        // In check from the pawn on f7: taking it leaves Black's king and blocked pawn no move.
+        {"a stalemating check answer",
+         "7k/5p1p/6KP/8/8/8/P7/8 w",
+         "KingAndPawns",
+         "g6xf7",
+         {"g6f5", "g6g5", "g6h5", "g6f6"},
+         10.0},
+        // Queen or rook: the only placement on the cut-off line stalemates; the king walks.
+        {"the queen's stalemating cut-off",
+         "4k3/6K1/8/8/8/6Q1/8/8 w",
+         "KingQueenOrTower",
+         "g3c7",
+         {"g7g8"},
+         1.98},
+        {"the queen's stalemating cut-off in the corner",
+         "2Q5/3K4/8/8/8/8/8/k7 w",
+         "KingQueenOrTower",
+         "c8c2",
+         {"d7c6"},
+         1.98},
+        // Bishop and knight: of the knight's nearer squares b5 and c6 cover a7, the last square
+        // of the king on a8; e6 does not.
+        {"the knight's stalemating approach",
+         "k7/2K5/8/8/3N4/8/7B/8 w",
+         "KingBisshopAndKnight",
+         "d4b5",
+         {"d4e6"},
+         1.98},
+        // Mates are kept.
+        {"the queen's mating blow",
+         "7k/Q7/6K1/8/8/8/8/8 w",
+         "KingQueenOrTower",
+         "",
+         {"a7h7"},
+         1.98},
+        {"the queen's mating blow along the rank",
+         "7k/3Q4/6K1/8/8/8/8/8 w",
+         "KingQueenOrTower",
+         "",
+         {"d7h7"},
+         1.98},
+    };
+    for (const StalemateCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (*c.refused != '\0') {
+            // The refused move, the plan's proposal before it asked the test, stalemates.
+            EXPECT_TRUE(whiteStalematesWhileAhead(c.fen, c.refused));
+        }
+        const MoveProposal proposal = whitePlanMove(c.fen, c.plan);
+        if (*c.refused == '\0') {
+            EXPECT_TRUE(whiteMates(c.fen, proposal.move)) << proposal.move;
+        }
+        if (c.moves.empty()) {
+            EXPECT_EQ(proposal.move, "");
+        } else {
+            EXPECT_EQ(c.moves.count(proposal.move), 1u) << proposal.move;
+        }
+        EXPECT_DOUBLE_EQ(proposal.weight, c.weight);
+        EXPECT_FALSE(whiteStalematesWhileAhead(c.fen, proposal.move)) << proposal.move;
+    }
+}
+
+// heavyPieceMateMove alone on the queen positions whose every placement stalemates: nothing, and
+// the plan walks its king instead.
+TEST(HeavyPieceMate, RefusesAStalemateWhileAhead) {
+    for (const char* fen : {"4k3/6K1/8/8/8/6Q1/8/8 w", "2Q5/3K4/8/8/8/8/8/k7 w"}) {
+        SCOPED_TRACE(fen);
+        std::unique_ptr<WowChessStrategy> strategy = strategyFromFen(fen, FenBoard::Normal);
+        const test::SideLists own = sideListsOf(*strategy, 0);
+        const test::SideLists opponent = sideListsOf(*strategy, 1);
+        const BoardSnapshot before = takeBoardSnapshot(*strategy);
+        std::string move = "stale";
+        heavyPieceMateMove(*strategy, move, own.descending, own.ascending, opponent.descending,
+                           opponent.ascending, false);
+        EXPECT_EQ(move, "");
+        EXPECT_TRUE(boardUnchanged(before, *strategy));
     }
 }
 
