@@ -41,6 +41,19 @@ void isComputerCheckedMate(WowChessStrategy& strategy, std::vector<MoveProposal>
                            bool sliderCoverOrder, bool allAnswers, bool inLookahead,
                            bool deepAnswer);
 
+// The answer to a check that keeps a won game going. out is filled as by isComputerCheckedMate
+// with allAnswers clear (one record). When that record's move stalemates the checking side while
+// the king's side is ahead (stalematesWhileAhead), every answer is asked for and the first, in
+// the order found, that does not takes its move's place in the record. Returns false when every
+// answer stalemates while ahead; out then holds the first answer found. A mate ("true") and a
+// king not in check come back as isComputerCheckedMate gives them.
+bool answerCheckWithoutStalemate(WowChessStrategy& strategy, std::vector<MoveProposal>& out,
+                                 const PieceList& kingSide, const PieceList& kingSideAscending,
+                                 const PieceList& checkingSide,
+                                 const PieceList& checkingSideAscending, bool side,
+                                 const std::string& gameName, bool sliderCoverOrder,
+                                 bool inLookahead, bool deepAnswer);
+
 // The first non-king piece of checkingSide with a safe checking move (findSafeCheckingMove)
 // that does not repeat the game (isRepeatingMove, mode 2). Returns the thread's record named
 // "setKingChecked": move from square, "x" when the target holds a piece, to square; weight 0.97,

@@ -7,7 +7,6 @@
 
 #include "board/chess_king.h"
 #include "board/chess_pawn.h"
-#include "board/legal_moves.h"
 #include "board/square.h"
 #include "board/strategy.h"
 #include "board/trial_move_guard.h"
@@ -76,29 +75,12 @@ MoveProposal KingAndPawns::proposeMove(const std::string& gameName, bool side, i
     // 1. Check answer: the first answer found, unless it stalemates while ahead; then the next
     // answer in the order found that does not, and nothing when every answer does.
     if (kingAttacked(king, opponent)) {
-        auto checkAnswers = [&](bool allAnswers) {
-            std::vector<MoveProposal> answers;
-            isComputerCheckedMate(owner, answers, own, ownAscending, opponent, opponentAscending,
-                                  false, side, gameName, false, allAnswers, false, false);
-            return answers;
-        };
-        const std::vector<MoveProposal> first = checkAnswers(false);
-        std::string move = first.empty() ? "" : first.front().move;
-        if (stalematesWhileAhead(owner, king->color, move)) {
-            move.clear();
-            // Every answer, the one found last first.
-            const std::vector<MoveProposal> answers = checkAnswers(true);
-            for (auto answer = answers.rbegin(); answer != answers.rend(); ++answer) {
-                if (!stalematesWhileAhead(owner, king->color, answer->move)) {
-                    move = answer->move;
-                    break;
-                }
-            }
-            if (move.empty()) {
-                return result;
-            }
+        std::vector<MoveProposal> answers;
+        if (!answerCheckWithoutStalemate(owner, answers, own, ownAscending, opponent,
+                                         opponentAscending, side, gameName, false, false, false)) {
+            return result;
         }
-        result.move = move;
+        result.move = answers.empty() ? "" : answers.front().move;
         result.weight = kCheckAnswerWeight;
         return result;
     }

@@ -1,7 +1,6 @@
 // Decision steps -1 and 0: the watch over the enemy pawn running to promotion and the answer to
 // a check on the side to move's own king.
 
-#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -12,7 +11,6 @@
 #include "heuristics/exchange.h"
 #include "heuristics/file_scan.h"
 #include "search/decision_steps.h"
-#include "search/step_support.h"
 
 namespace com::brenod::quillmarch {
 
@@ -66,21 +64,17 @@ StepOutcome stepOwnKingChecked(StepContext& ctx, MoveProposal& working) {
     if (!strategy.deciding) {
         return StepOutcome::Continue;
     }
+    // An answer that stalemates the opponent while the own side is ahead gives way to one that
+    // does not. When every answer does, the first stands: every legal move answers the check,
+    // so the stalemate is forced.
     std::vector<MoveProposal> answers;
-    isComputerCheckedMate(strategy, answers, ctx.ownPieces, ctx.ownPiecesAscending,
-                          ctx.enemyPieces, ctx.enemyPiecesAscending, false, ctx.side, ctx.gameName,
-                          true, false, ctx.inLookahead, true);
+    answerCheckWithoutStalemate(strategy, answers, ctx.ownPieces, ctx.ownPiecesAscending,
+                                ctx.enemyPieces, ctx.enemyPiecesAscending, ctx.side, ctx.gameName,
+                                true, ctx.inLookahead, true);
     if (answers.empty()) {
         return StepOutcome::Continue;
     }
-    // The first answer that does not stalemate the opponent while the own side is ahead; when
-    // every answer does, the first stands: a stalemate is still better than leaving the king in
-    // check.
-    const auto keepsGameAlive = [&ctx](const MoveProposal& answer) {
-        return !stalematesWhileAhead(ctx, answer);
-    };
-    const auto alive = std::find_if(answers.begin(), answers.end(), keepsGameAlive);
-    working = alive != answers.end() ? *alive : answers.front();
+    working = answers.front();
     if (!working.hasMove()) {
         return StepOutcome::Continue;
     }

@@ -184,7 +184,7 @@ TEST_F(StalemateCheckEndToEnd, NoFalseMateClaimAndNoStalemateAtSkillLevelThree) 
 }
 
 // Positions in which the side to move is well ahead and has a stalemating move among others (a
-// capture, a promotion, a pawn push, a queen's placement, a king step). At every Skill Level, in
+// capture, a promotion, a pawn push, a queen's placement, a king step, an answer to a check). At every Skill Level, in
 // three runs each (the direction orders are seeded from the clock), the answer keeps the game
 // going. The Skill Level 3 searches get the option's maximum thinking time, and one the minimum,
 // which only shortens the look-ahead: a line cut short must not bring the stalemate back.
@@ -205,6 +205,10 @@ TEST_F(StalemateCheckEndToEnd, NoStalemateWhileAheadAtAnySkillLevel) {
         {"8/8/8/8/7K/7P/1k4q1/8 b - - 0 1", 9999999},
         {"7k/7P/8/5K2/8/1P6/8/8 w - - 0 1", 9999999},
         {"7k/7P/8/5K2/8/1P6/8/8 w - - 0 1", 1000},
+        // In check, where taking the checking piece stalemates and a king step does not.
+        {"r2q1b1r/2p4p/7k/6Pp/1n6/2n1p2b/p7/4K3 b - - 0 31", 9999999},
+        {"r3k1nr/p1p2Pbp/2n5/6p1/8/p6K/8/3q2q1 b kq - 0 29", 9999999},
+        {"8/8/p3P2p/P1p4P/2N5/4QK1k/8/4nN2 w - - 3 191", 9999999},
     };
     for (const int skillLevel : {0, 1, 2, 3}) {
         SCOPED_TRACE("Skill Level " + std::to_string(skillLevel));
