@@ -259,8 +259,8 @@ class TrialQueen {
     TrialQueen(WowChessStrategy& strategy, BoardRecord& board, const ChessPiece& pawn, int square)
         : board_(board),
           queen_(std::make_unique<ChessQueen>(square, pawn.color,
-                                              pawn.color == 0 ? QueenWhite : queenBlack,
-                                              &strategy, pawn.clientType)) {
+                                              pawn.color == 0 ? QueenWhite : queenBlack, &strategy,
+                                              pawn.clientType)) {
         queen_->setTopSide(pawn.topSide);
         board_.allPieces.push_back(queen_.get());
     }
@@ -288,8 +288,7 @@ int sideMaterial(WowChessStrategy& strategy, int color) {
     return material;
 }
 
-bool stalematesWhileAhead(WowChessStrategy& strategy, int moverColor,
-                          const std::string& moveText) {
+bool stalematesWhileAhead(WowChessStrategy& strategy, int moverColor, const std::string& moveText) {
     BoardRecord* board = strategy.currentBoard();
     if (board == nullptr || moveText.empty()) {
         return false;
