@@ -309,7 +309,7 @@ bool stalematesWhileAhead(WowChessStrategy& strategy, int moverColor, const std:
             rookMove = coordinateMoveSquares(moveText.substr(comma + 1));
         } else if (first.size() == 8 && first.find('x') == std::string::npos) {
             rookMove = coordinateMoveSquares(first.substr(4));
-        } else if (castling[0] >= 0 && move && move->first == castling[0]) {
+        } else if (castling[0] >= 0) {  // "e1g1" and the other king castling moves
             rookMove = std::make_pair(castling[2], castling[3]);
         }
     }

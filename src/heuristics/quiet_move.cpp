@@ -44,16 +44,6 @@ const char* keyOf(int orderValue, bool rich) {
     }
 }
 
-// The colour of the side that owns the list's king, or -1 when the list has none.
-int kingColourOf(const PieceList& pieces) {
-    for (const ChessPiece* piece : pieces) {
-        if (piece != nullptr && isKing(piece)) {
-            return piece->color;
-        }
-    }
-    return -1;
-}
-
 // The first legal move of the side, castlings left out, that does not stalemate the opponent
 // while the side is ahead; empty when there is none.
 std::string firstMoveKeepingTheGameAlive(WowChessStrategy& strategy, int colour) {
@@ -91,7 +81,8 @@ MoveProposal* fallbackPieceMove(WowChessStrategy& strategy, const PieceList& own
 
     // A move that stalemates the opponent while the side is ahead throws a won game away: it is
     // passed over like a piece type without a move and kept only as the last resort.
-    const int colour = kingColourOf(ownPieces);
+    const ChessPiece* king = firstKingOf(ownPieces);
+    const int colour = king != nullptr ? king->color : -1;
     MoveProposal stalemating;
 
     // Asks pieceMove and copies its answer; true when it carries a move.
