@@ -19,6 +19,7 @@ MoveProposal& MoveProposal::operator=(const MoveProposal& other) {
         secondaryWeight = other.secondaryWeight;
         targetSquare = other.targetSquare;
         context = other.context;
+        lineEnd = other.lineEnd;
     }
     return *this;
 }
@@ -31,6 +32,7 @@ MoveProposal& resetProposal(MoveProposal& proposal) {
     proposal.weight = 0.0;
     proposal.level = 0;
     proposal.fromSquare = -1;
+    proposal.lineEnd = LineEnd::Unknown;
     return proposal;
 }
 

@@ -15,6 +15,14 @@ namespace com::brenod::quillmarch {
 //     resetProposal(rec);
 // A caller that wants to keep a result copies the record before the same heuristic runs again
 // on its thread. The record has copies only (no move operations), so vectors of proposals copy.
+// How a Skill Level 3 look-ahead line ended for the engine's side, so that a line that throws a
+// won game away as a draw is chosen only when no line keeps the side ahead.
+enum class LineEnd : std::int8_t {
+    Unknown,        // not a look-ahead line, or a line that ended level or behind
+    Ahead,          // the line ended with the engine's side ahead in material, or mating
+    DrawWhileAhead  // the line ended in a draw (stalemate, repetition) with the side ahead
+};
+
 struct MoveProposal {
     std::string name;                // the proposer's name, such as "performMateInTwo"
     std::string move;                // the proposed move text; empty when nothing was found
@@ -25,6 +33,7 @@ struct MoveProposal {
     double secondaryWeight = 0.0;    // a second weight (capture or defend); not reset per call
     std::int32_t targetSquare = -1;  // the square of the piece aimed at; not reset per call
     std::string context;             // free text searched by the worker merge; not reset per call
+    LineEnd lineEnd = LineEnd::Unknown;  // set by the look-ahead on its lines only
 
     MoveProposal();
     explicit MoveProposal(const std::string& proposerName);
@@ -37,7 +46,7 @@ struct MoveProposal {
 };
 
 // Clears the fields a heuristic fills on each call: move and detail become empty, weight 0.0,
-// level 0 and fromSquare -1. name, secondaryWeight, targetSquare and context keep what the
+// level 0, fromSquare -1 and lineEnd Unknown. name, secondaryWeight, targetSquare and context keep what the
 // previous call on this thread left there. Returns the record.
 MoveProposal& resetProposal(MoveProposal& proposal);
 

@@ -42,17 +42,21 @@ void isComputerCheckedMate(WowChessStrategy& strategy, std::vector<MoveProposal>
                            bool deepAnswer);
 
 // The answer to a check that keeps a won game going. out is filled as by isComputerCheckedMate
-// with allAnswers clear (one record). When that record's move stalemates the checking side while
-// the king's side is ahead (stalematesWhileAhead), every answer is asked for and the first, in
-// the order found, that does not takes its move's place in the record. Returns false when every
-// answer stalemates while ahead; out then holds the first answer found. A mate ("true") and a
-// king not in check come back as isComputerCheckedMate gives them.
-bool answerCheckWithoutStalemate(WowChessStrategy& strategy, std::vector<MoveProposal>& out,
-                                 const PieceList& kingSide, const PieceList& kingSideAscending,
-                                 const PieceList& checkingSide,
-                                 const PieceList& checkingSideAscending, bool side,
-                                 const std::string& gameName, bool sliderCoverOrder,
-                                 bool inLookahead, bool deepAnswer);
+// with allAnswers clear (one record). When that record's move ends the game in a draw while the
+// king's side is ahead (drawsWhileAhead: a stalemate of the checking side, or a threefold
+// repetition), it gives way to an answer that neither draws nor loses the lead (keepsLead): the
+// first such answer of every answer, in the order found, or else the first such legal move (the
+// answer list leaves out some legal king steps), which is then named "avoidDrawWhileAhead".
+// Returns false when no answer keeps the lead; out then holds the drawing answer, which saves
+// the game better than a move that loses the lead. A mate ("true") and a king not in check come
+// back as isComputerCheckedMate gives them.
+bool answerCheckWithoutDrawWhileAhead(WowChessStrategy& strategy, std::vector<MoveProposal>& out,
+                                      const PieceList& kingSide,
+                                      const PieceList& kingSideAscending,
+                                      const PieceList& checkingSide,
+                                      const PieceList& checkingSideAscending, bool side,
+                                      const std::string& gameName, bool sliderCoverOrder,
+                                      bool inLookahead, bool deepAnswer);
 
 // The first non-king piece of checkingSide with a safe checking move (findSafeCheckingMove)
 // that does not repeat the game (isRepeatingMove, mode 2). Returns the thread's record named

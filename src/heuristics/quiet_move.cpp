@@ -7,9 +7,10 @@
 
 #include "board/chess_king.h"
 #include "board/chess_piece.h"
-#include "board/legal_moves.h"
+#include "board/draw_rules.h"
 #include "board/notation.h"
 #include "board/strategy.h"
+#include "heuristics/draw_refusal.h"
 
 namespace com::brenod::quillmarch {
 
@@ -44,21 +45,6 @@ const char* keyOf(int orderValue, bool rich) {
     }
 }
 
-// The first legal move of the side, castlings left out, that does not stalemate the opponent
-// while the side is ahead; empty when there is none.
-std::string firstMoveKeepingTheGameAlive(WowChessStrategy& strategy, int colour) {
-    for (const LegalMove& move : legalMoves(strategy, colour, "")) {
-        if (move.isCastling) {
-            continue;
-        }
-        const std::string text = legalMoveText(move);
-        if (!stalematesWhileAhead(strategy, colour, text)) {
-            return text;
-        }
-    }
-    return {};
-}
-
 }  // namespace
 
 MoveProposal* fallbackPieceMove(WowChessStrategy& strategy, const PieceList& ownPieces,
@@ -79,11 +65,11 @@ MoveProposal* fallbackPieceMove(WowChessStrategy& strategy, const PieceList& own
     // repeated within this call. [0] pawn order (ascending first), [1] the other order.
     bool captureFoundNothing[2] = {false, false};
 
-    // A move that stalemates the opponent while the side is ahead throws a won game away: it is
+    // A move that ends the game in a draw while the side is ahead throws a won game away: it is
     // passed over like a piece type without a move and kept only as the last resort.
     const ChessPiece* king = firstKingOf(ownPieces);
     const int colour = king != nullptr ? king->color : -1;
-    MoveProposal stalemating;
+    MoveProposal drawing;
 
     // Asks pieceMove and copies its answer; true when it carries a move.
     auto ask = [&](const std::string& key, int pass, bool captureFlag) {
@@ -98,14 +84,22 @@ MoveProposal* fallbackPieceMove(WowChessStrategy& strategy, const PieceList& own
         if (pass == 1 && captureFlag && key != kKing && !result.hasMove()) {
             captureFoundNothing[pawnOrder ? 0 : 1] = true;
         }
-        if (result.hasMove() && colour >= 0 &&
-            stalematesWhileAhead(strategy, colour, result.move)) {
-            if (!stalemating.hasMove()) {
-                stalemating = result;
+        if (result.hasMove() && colour >= 0 && drawsWhileAhead(strategy, colour, result.move)) {
+            if (!drawing.hasMove()) {
+                drawing = result;
             }
             return false;
         }
         return result.hasMove();
+    };
+    // The move found comes back with the refused draw in its place when it does not keep the
+    // lead: a draw saves a game that such a move loses.
+    auto found = [&]() {
+        if (drawing.hasMove() && !keepsLead(strategy, result.move, ownPieces, ownPiecesAscending,
+                                            enemyPieces, enemyPiecesAscending)) {
+            result = drawing;
+        }
+        return &result;
     };
 
     for (int pass = 0; pass < 3; ++pass) {
@@ -113,29 +107,32 @@ MoveProposal* fallbackPieceMove(WowChessStrategy& strategy, const PieceList& own
             if (orderValue != 10) {
                 const char* key = keyOf(orderValue, rich);
                 if (key != nullptr && ask(key, pass, pass == 1)) {
-                    return &result;
+                    return found();
                 }
                 continue;
             }
             if (rich) {
                 if (ask(kQueen, pass, pass == 1)) {
-                    return &result;
+                    return found();
                 }
                 if (pass != 0 && ask(kKing, pass, pass == 1)) {
-                    return &result;
+                    return found();
                 }
             } else if (pass != 1 && ask(kKing, pass, false)) {
-                return &result;
+                return found();
             }
         }
     }
-    if (stalemating.hasMove()) {
-        // Every move the passes found stalemates: any legal move that does not takes its
-        // place, and only when there is none does the stalemate stand.
-        result = stalemating;
-        const std::string alive = firstMoveKeepingTheGameAlive(strategy, colour);
-        if (!alive.empty()) {
-            result.move = alive;
+    if (drawing.hasMove()) {
+        // Every move the passes found draws: a legal move that keeps the lead takes its place,
+        // named for what found it, and only when there is none does the draw stand.
+        result = drawing;
+        const std::string keeping = firstLegalMoveKeepingTheLead(
+            strategy, ownPieces, ownPiecesAscending, enemyPieces, enemyPiecesAscending,
+            lastPlayedMove(strategy, inLookahead));
+        if (!keeping.empty()) {
+            result.move = keeping;
+            result.name = kAvoidDrawWhileAhead;
         }
     }
     return &result;

@@ -16,10 +16,12 @@ class WowChessStrategy;
 // the first move found, or the fields of the last pieceMove answer with an empty move. With own
 // material of 40 or more pawns get 6 of the 10 order values and the queen one; with 39 or less
 // pawns get 4, the queen is never moved and the king is not asked in the capture pass.
-// A move that stalemates the opponent while the side is ahead (stalematesWhileAhead) counts as
-// no move and the walk goes on. When every move found stalemates, the first legal move of the
-// side that does not (castlings left out) takes the first such answer's place, with its name
-// and weight; only when no legal move is left that keeps the game going does the stalemate stand.
+// A move that ends the game in a draw while the side is ahead (drawsWhileAhead: a stalemate or a
+// threefold repetition) counts as no move and the walk goes on; the first such move is kept. A
+// move found later stands only when it keeps the lead (keepsLead), else the kept draw takes its
+// place. When every move found draws, the first legal move of the side that neither draws nor
+// loses the lead (castlings left out) takes the draw's place, with the draw's weight and the name
+// "avoidDrawWhileAhead"; only when no legal move keeps the lead does the draw stand.
 MoveProposal* fallbackPieceMove(WowChessStrategy& strategy, const PieceList& ownPieces,
                                 const PieceList& ownPiecesAscending, const PieceList& enemyPieces,
                                 const PieceList& enemyPiecesAscending, const std::string& gameName,

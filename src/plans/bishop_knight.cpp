@@ -63,7 +63,7 @@ MoveProposal KingBisshopAndKnight::proposeMove(const std::string& gameName, bool
         // The routine's own rule keeps the opponent a move whatever the material; the plans'
         // stalemate test also sees the stalemates that rule misses (a pinned piece counts there
         // as able to move).
-        stalemate = stalemate || stalematesWhileAhead(owner, *king, square);
+        stalemate = stalemate || drawsWhileAhead(owner, *king, square);
         const double distance = powerDistance(square, target);
         if (!unsafe && !stalemate && distance < best) {
             choice = square;
@@ -96,7 +96,7 @@ MoveProposal KingBisshopAndKnight::proposeMove(const std::string& gameName, bool
     }
 
     // 4. A distant knight comes closer: the first square that gets nearer without exposing a
-    // piece or stalemating while ahead.
+    // piece or drawing while ahead.
     if (knightDistance > kKnightFarDistance) {
         const int knightFrom = knight->square;
         for (int square : knight->freeTargets()) {
@@ -108,7 +108,7 @@ MoveProposal KingBisshopAndKnight::proposeMove(const std::string& gameName, bool
             if (!exposed() && !kingAttacked(king, opponent) &&
                 powerDistance(square, target) < knightDistance) {
                 trial.restore();
-                if (stalematesWhileAhead(owner, *knight, square)) {
+                if (drawsWhileAhead(owner, *knight, square)) {
                     continue;
                 }
                 reinstallSideLists(owner, gameName);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "board/draw_rules.h"
 #include "board/legal_moves.h"
 #include "board/strategy.h"
 #include "heuristics/capture_analysis.h"
@@ -68,8 +69,9 @@ bool ownPieceCanBeWon(WowChessStrategy& strategy, const PieceList& ownAscending,
     return hasVictim(pairs);
 }
 
-bool stalematesWhileAhead(WowChessStrategy& strategy, const ChessPiece& piece, int square) {
-    return stalematesWhileAhead(strategy, piece.color, moveTextOf(piece.square, square, false));
+bool drawsWhileAhead(WowChessStrategy& strategy, const ChessPiece& piece, int square) {
+    return com::brenod::quillmarch::drawsWhileAhead(strategy, piece.color,
+                                                    moveTextOf(piece.square, square, false));
 }
 
 void reinstallSideLists(WowChessStrategy& strategy, const std::string& gameName) {

@@ -53,14 +53,15 @@ bool ownPieceCanBeWon(WowChessStrategy& strategy, const PieceList& ownAscending,
                       const PieceList& opponent, const PieceList& opponentAscending,
                       const std::string& gameName);
 
-// The ending plans' one refusal of a stalemate, asked of every move a plan chooses (its king
-// steps, its pawn pushes and promotions, the heavy piece's placements, the knight's approach):
-// true when moving the piece from the square it stands on to `square` stalemates the opponent
-// while the piece's side has more material (stalematesWhileAhead, board/legal_moves.h). A mate is
-// never refused, nor a stalemate while level or behind. The test plays the move on trial itself,
-// so ask it with the piece on its own square, after any trial of the routine is undone. A plan
-// that refuses a move goes on to its next choice, as it does for any other refused move.
-bool stalematesWhileAhead(WowChessStrategy& strategy, const ChessPiece& piece, int square);
+// The ending plans' one refusal of a draw while ahead, asked of every move a plan chooses (its
+// king steps, its pawn pushes and promotions, the heavy piece's placements, the knight's
+// approach): true when moving the piece from the square it stands on to `square` ends the game in
+// a draw while the piece's side has more material: a stalemate, or a threefold repetition the
+// move completes or lets the opponent complete (drawsWhileAhead, board/draw_rules.h). A mate is
+// never refused, nor a draw while level or behind. The test plays the move on trial itself, so
+// ask it with the piece on its own square, after any trial of the routine is undone. A plan that
+// refuses a move goes on to its next choice, as it does for any other refused move.
+bool drawsWhileAhead(WowChessStrategy& strategy, const ChessPiece& piece, int square);
 
 // Writes the current board's stored copies of its side lists back as its side lists, as a
 // routine does before it hands out a move.

@@ -132,7 +132,7 @@ void heavyPieceMateMove(WowChessStrategy& strategy, std::string& out, const Piec
             }
             const std::string move = moveTextOf(from, square, false);
             if (!isRepeatingMove(strategy, move, 2) &&
-                !stalematesWhileAhead(strategy, *heavy, square)) {
+                !drawsWhileAhead(strategy, *heavy, square)) {
                 return move;
             }
         }

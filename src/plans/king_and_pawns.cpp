@@ -72,12 +72,13 @@ MoveProposal KingAndPawns::proposeMove(const std::string& gameName, bool side, i
     }
     WowChessStrategy& owner = *strategy;
 
-    // 1. Check answer: the first answer found, unless it stalemates while ahead; then the next
-    // answer in the order found that does not, and nothing when every answer does.
+    // 1. Check answer: the first answer found, unless it draws while ahead; then an answer that
+    // keeps the lead, and nothing when none does.
     if (kingAttacked(king, opponent)) {
         std::vector<MoveProposal> answers;
-        if (!answerCheckWithoutStalemate(owner, answers, own, ownAscending, opponent,
-                                         opponentAscending, side, gameName, false, false, false)) {
+        if (!answerCheckWithoutDrawWhileAhead(owner, answers, own, ownAscending, opponent,
+                                              opponentAscending, side, gameName, false, false,
+                                              false)) {
             return result;
         }
         result.move = answers.empty() ? "" : answers.front().move;
@@ -145,8 +146,8 @@ MoveProposal KingAndPawns::proposeMove(const std::string& gameName, bool side, i
                 }
             }
             trial.restore();
-            // A push or a promotion that stalemates while ahead is refused like the others.
-            if (stalematesWhileAhead(owner, *pawn, square)) {
+            // A push or a promotion that draws while ahead is refused like the others.
+            if (drawsWhileAhead(owner, *pawn, square)) {
                 continue;
             }
             result.move = moveTextOf(from, square, false);
@@ -186,7 +187,7 @@ MoveProposal KingAndPawns::proposeMove(const std::string& gameName, bool side, i
         // The routine's own rule keeps the opponent a move whatever the material; the plans'
         // stalemate test also sees the stalemates that rule misses (a pinned piece counts there
         // as able to move).
-        stalemate = stalemate || stalematesWhileAhead(owner, *king, square);
+        stalemate = stalemate || drawsWhileAhead(owner, *king, square);
         const double distance = supportDistance(square, goal, leader->square);
         if (stalemate || distance > best ||
             isRepeatingMove(owner, moveTextOf(from, square, false), 2)) {

@@ -88,7 +88,7 @@ void keepIfHeavier(const MoveProposal& proposal) {
 }
 
 void applyStepEpilogue(StepContext& ctx, MoveProposal& working) {
-    dropMoveStalematingWhileAhead(ctx, working);
+    refuseDrawWhileAhead(ctx, working);
     if (!working.hasMove()) {
         return;
     }
@@ -195,6 +195,10 @@ MoveProposal WowChessStrategy::chooseMove(const std::string& gameMoves, const st
     }
 
     runFinalPhase(ctx);
+    // At Skill Level 3 outside the look-ahead the lines have weighed the draws themselves.
+    if (!(skillLevel == 3 && !inLookahead)) {
+        restoreRefusedDraw(ctx);
+    }
     return bestProposal;
 }
 

@@ -21,6 +21,7 @@
 #include "heuristics/castling.h"
 #include "plans/chess_opening.h"
 #include "search/clone_search.h"
+#include "search/lookahead.h"
 #include "search/search_globals.h"
 
 namespace com::brenod::quillmarch {
@@ -224,8 +225,10 @@ std::string WowChessStrategy::findMove(const std::string& gameMoves, const std::
                 return resultText(winner);
             }
             std::vector<MoveProposal> proposals;
+            std::vector<MoveProposal> aheadLines;
             for (WowChessStrategy* clone : finishedClones) {
                 proposals.push_back(*clone->getResultProposal());
+                aheadLines.push_back(clone->aheadLineProposal);
                 if (clone->getInstanceName() == "cloned0") {
                     // The clone's plans are deleted with the clone: the map keeps this
                     // strategy's own plan of the same class instead.
@@ -239,8 +242,9 @@ std::string WowChessStrategy::findMove(const std::string& gameMoves, const std::
                     }
                 }
             }
-            // 5.5
-            winner = mergeWorkerProposals(proposals);
+            // 5.5, and a draw while ahead gives way to the best line of any worker that ended
+            // with the engine's side still ahead.
+            winner = preferLineKeepingTheLead(mergeWorkerProposals(proposals), aheadLines);
         }
 
         // 6. The status line; the elapsed time is read after the weight is written.

@@ -20,7 +20,9 @@
 #include "board/chess_piece.h"
 #include "board/chess_queen.h"
 #include "board/constants.h"
+#include "board/draw_rules.h"
 #include "board/legal_moves.h"
+#include "board/move_text_trial.h"
 #include "board/notation.h"
 #include "board/strategy.h"
 #include "board/trial_move_guard.h"
@@ -62,8 +64,10 @@ constexpr int kNearOwnMatePlies = 4;         // own side mated before this ply: 
 constexpr int kNearEnemyMatePlies = 8;       // opponent mated before this ply: near base
 constexpr int kNearPromotionPlies = 5;
 
-// The name of a line that ends in a stalemate.
+// The name of a line that ends in a stalemate, and of a candidate that repeats the game into a
+// threefold repetition while the engine's side is ahead.
 constexpr const char* kPatName = "Pat";
+constexpr const char* kRepetitionName = "repetitionDraw";
 
 // Result weights.
 constexpr double kImmediateMateWeight = 50.0;
@@ -171,11 +175,15 @@ public:
 
     // What a stalemate is worth to the engine's side: a draw, and the Pat penalty when the
     // engine's side has more material there and so throws the win away.
-    double stalemateScore() {
-        return sideMaterial(strategy_, ownColour) > sideMaterial(strategy_, 1 - ownColour)
-                   ? -kPatPenalty
-                   : kStalemateScore;
+    double stalemateScore() { return ownSideAhead() ? -kPatPenalty : kStalemateScore; }
+
+    // Has the engine's side more material than the opponent on the board as it stands?
+    bool ownSideAhead() {
+        return sideMaterial(strategy_, ownColour) > sideMaterial(strategy_, 1 - ownColour);
     }
+
+    // How a line that was not drawn ended, counted on its last position.
+    LineEnd lineEndOnBoard() { return ownSideAhead() ? LineEnd::Ahead : LineEnd::Unknown; }
 
 private:
     WowChessStrategy& strategy_;
@@ -299,6 +307,7 @@ CandidateEnd playLine(Evaluation& ev, const std::string& moveText, const ChessPi
     const double noMovePenalty = kNoMovePenalty / ev.mateBase;
     MoveProposal P;
     std::string lastMove = moveText;
+    bool endSettled = false;  // a draw or a mate ended the line and said how it ended
     for (int ply = 0; ply <= ev.plyLimit; ++ply) {
         if (timeIsUp(ev)) {
             return CandidateEnd::TimeUp;
@@ -313,6 +322,7 @@ CandidateEnd playLine(Evaluation& ev, const std::string& moveText, const ChessPi
             R.weight = ev.stalemateScore();
             R.name = kPatName;
             R.move = moveText;
+            R.lineEnd = ev.ownSideAhead() ? LineEnd::DrawWhileAhead : LineEnd::Unknown;
             proposals.push_back(R);
             return CandidateEnd::Scored;
         }
@@ -341,6 +351,8 @@ CandidateEnd playLine(Evaluation& ev, const std::string& moveText, const ChessPi
         strategy.gameRecord.lookaheadMoves.push_back(P.move);
         if (P.move == "Pat") {
             score += -kPatPenalty * std::pow(ev.captureBase, e);
+            R.lineEnd = ev.ownSideAhead() ? LineEnd::DrawWhileAhead : LineEnd::Unknown;
+            endSettled = true;
             break;
         }
         if (P.move == "false") {
@@ -353,6 +365,7 @@ CandidateEnd playLine(Evaluation& ev, const std::string& moveText, const ChessPi
                 R.name = "isComputerCheckedMate";
                 R.level = 0;
                 R.detail = "mate";
+                R.lineEnd = LineEnd::Ahead;
                 return CandidateEnd::ImmediateMate;
             }
             const double near = nearPlyDecay.load(std::memory_order_relaxed);
@@ -360,10 +373,13 @@ CandidateEnd playLine(Evaluation& ev, const std::string& moveText, const ChessPi
             if (!odd) {
                 ev.mateBase = ply < kNearEnemyMatePlies ? near : far;
                 score += kMateScore * std::pow(ev.mateBase, e - 1);
+                R.lineEnd = LineEnd::Ahead;
             } else {
                 ev.mateBase = ply < kNearOwnMatePlies ? near : far;
                 score -= kMateScore * std::pow(ev.mateBase, e - 1);
+                R.lineEnd = LineEnd::Unknown;
             }
+            endSettled = true;
             break;
         }
 
@@ -382,6 +398,9 @@ CandidateEnd playLine(Evaluation& ev, const std::string& moveText, const ChessPi
     R.weight = score;
     R.name = P.name;
     R.move = moveText;
+    if (!endSettled) {
+        R.lineEnd = ev.lineEndOnBoard();
+    }
     proposals.push_back(R);
     return CandidateEnd::Scored;
 }
@@ -461,6 +480,11 @@ CandidateEnd playCandidate(Evaluation& ev, const std::string& candidate, MovePro
         R.weight = kPlanMoveWeight + castlingBonus;
         R.name = ev.planName;
         R.move = moveText;
+        {
+            // No line is played: the plan's move ends where it lands.
+            const MoveTextTrial planned(strategy, ev.ownColour, moveText);
+            R.lineEnd = ev.lineEndOnBoard();
+        }
         proposals.push_back(R);
         return CandidateEnd::Scored;
     }
@@ -475,6 +499,12 @@ CandidateEnd playCandidate(Evaluation& ev, const std::string& candidate, MovePro
     if (from < 0 || to < 0) {
         return CandidateEnd::Dropped;
     }
+    // A candidate that completes a threefold repetition while the engine's side is ahead, or lets
+    // the opponent complete one with its reply, draws the game at once; its line is not played.
+    // (A stalemate ends its line at ply 0 and is scored there.)
+    const bool repetitionDraw = candidate.size() != 8 &&
+                                drawsWhileAhead(strategy, ev.ownColour, moveText) &&
+                                !stalematesWhileAhead(strategy, ev.ownColour, moveText);
     const double base =
         isRepeatingMove(strategy, squareToText(from) + squareToText(to), 3)
             ? castlingBonus - kRepetitionPenalty
@@ -535,11 +565,41 @@ CandidateEnd playCandidate(Evaluation& ev, const std::string& candidate, MovePro
         std::cerr << "ERROR" << error.what() << '\n';
     }
 
+    if (repetitionDraw) {
+        R.weight = -kPatPenalty;
+        R.name = kRepetitionName;
+        R.move = moveText;
+        R.lineEnd = LineEnd::DrawWhileAhead;
+        proposals.push_back(R);
+        return CandidateEnd::Scored;
+    }
+
     strategy.gameRecord.lookaheadMoves.push_back(moveText);
     return playLine(ev, moveText, victim, score, R, proposals, guard);
 }
 
+// Does the move of the side of `colour` mate the opponent at once?
+bool matesAtOnce(WowChessStrategy& strategy, int colour, const std::string& moveText) {
+    const MoveTextTrial trial(strategy, colour, moveText);
+    return trial.played() && sideEnd(strategy, 1 - colour, trial.plainMove()) == SideEnd::Mated;
+}
+
 }  // namespace
+
+MoveProposal preferLineKeepingTheLead(const MoveProposal& chosen,
+                                      const std::vector<MoveProposal>& aheadLines) {
+    if (chosen.lineEnd != LineEnd::DrawWhileAhead) {
+        return chosen;
+    }
+    const MoveProposal* best = nullptr;
+    for (const MoveProposal& line : aheadLines) {
+        if (line.hasMove() && line.lineEnd == LineEnd::Ahead &&
+            (best == nullptr || line.weight > best->weight)) {
+            best = &line;
+        }
+    }
+    return best != nullptr ? *best : chosen;
+}
 
 std::vector<std::string> candidateSlice(const std::vector<std::string>& candidates,
                                         int workerIndex, int workerCount) {
@@ -581,6 +641,7 @@ MoveProposal* evaluateCandidateSlice(WowChessStrategy& strategy, PieceList& ownP
                                      int workerCount, int remainingMs) {
     thread_local MoveProposal result;
     resetProposal(result);
+    strategy.aheadLineProposal = MoveProposal();
     if (stopRequested()) {
         return &result;
     }
@@ -618,9 +679,11 @@ MoveProposal* evaluateCandidateSlice(WowChessStrategy& strategy, PieceList& ownP
             ev.planMove = plan->proposeMove(gameName, engineSide, strategy.gameRecord.moveCount,
                                             ev.own, ev.ownAscending, ev.enemy, ev.enemyAscending)
                               .move;
-            // A plan move that stalemates while ahead gets no shortcut: its line is played and
-            // scored as any other candidate's.
-            if (stalematesWhileAhead(strategy, ev.ownColour, ev.planMove)) {
+            // A plan move that draws while ahead, or that mates at once, gets no shortcut: its
+            // line is played and scored as any other candidate's, and a mate then ends the
+            // evaluation with the mate's weight.
+            if (drawsWhileAhead(strategy, ev.ownColour, ev.planMove) ||
+                matesAtOnce(strategy, ev.ownColour, ev.planMove)) {
                 ev.planMove.clear();
             }
             ev.planName = plan->typeName();
@@ -648,8 +711,16 @@ MoveProposal* evaluateCandidateSlice(WowChessStrategy& strategy, PieceList& ownP
                          [](const MoveProposal& a, const MoveProposal& b) {
                              return a.weight > b.weight;
                          });
+        // The heaviest line that ended ahead is kept for the merge of the workers' choices: a
+        // draw another worker chose gives way to it.
+        const auto ahead = std::find_if(
+            proposals.begin(), proposals.end(),
+            [](const MoveProposal& proposal) { return proposal.lineEnd == LineEnd::Ahead; });
+        if (ahead != proposals.end()) {
+            strategy.aheadLineProposal = *ahead;
+        }
         if (!proposals.empty()) {
-            result = proposals.front();
+            result = preferLineKeepingTheLead(proposals.front(), {strategy.aheadLineProposal});
         }
         if (!result.hasMove() && !stopRequested()) {
             result = *fallbackPieceMove(strategy, ev.own, ev.ownAscending, ev.enemy,

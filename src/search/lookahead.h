@@ -15,7 +15,11 @@ class WowChessStrategy;
 // worker's own board, continues the line ply by ply with chooseMove (inLookahead set) for the
 // side to move, scores the lines and returns the best-scoring candidate. A line in which the
 // side to move has no legal move and is not in check ends there as a draw: its proposal
-// weighs 0, whatever the line gained before. The board is put back from
+// weighs 0, whatever the line gained before, or -5 when the engine's side is ahead there; a
+// candidate that draws by threefold repetition while the side is ahead weighs -5 too. Such a
+// draw while ahead is chosen only when no line of the slice ended with the side still ahead
+// (preferLineKeepingTheLead); the heaviest line that did is left in
+// strategy.aheadLineProposal for the merge of the workers. The board is put back from
 // the strategy's square snapshot before every line and before it returns.
 //
 //   ownPieces .. enemyPiecesAscending  the strategy's four value-ordered lists (by reference;
@@ -38,6 +42,13 @@ MoveProposal* evaluateCandidateSlice(WowChessStrategy& strategy, PieceList& ownP
                                      const std::string& previousMove, bool engineSide,
                                      bool skipNextRecord, bool analysisOption, int workerIndex,
                                      int workerCount, int remainingMs);
+
+// The draw rule of the look-ahead's choice: when the chosen line ended in a draw while the
+// engine's side is ahead (LineEnd::DrawWhileAhead) and one of aheadLines ended with the side
+// still ahead (LineEnd::Ahead), the heaviest of those is chosen instead; otherwise the chosen
+// line stands. A won game is not drawn away because the lines that play on score lower.
+MoveProposal preferLineKeepingTheLead(const MoveProposal& chosen,
+                                      const std::vector<MoveProposal>& aheadLines);
 
 // This worker's share of the candidates: indexes workerIndex * per to (workerIndex + 1) * per - 1
 // with per = n / workerCount, then, while workerIndex is below the rest of that division, the

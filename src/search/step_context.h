@@ -44,6 +44,7 @@ struct StepContext {
     int entryMoveCount = 0;                  // the game record's moveCount at entry
     std::string noteText = "none";           // a note steps 6 and 19 share
     std::vector<PieceList> entrySideLists;   // the current board's two side lists at entry
+    MoveProposal refusedDraw;                // the first proposal refused as a draw while ahead
 };
 
 // What a decision step tells the pipeline.
@@ -54,9 +55,9 @@ enum class StepOutcome {
 
 // The common step epilogue: when the working proposal carries a move, clears deciding (unless
 // Skill Level 3 outside the look-ahead) and makes the proposal bestProposal when strictly
-// heavier. A proposal without a move changes nothing, and neither does one whose move stalemates
-// the opponent while the side to move is ahead: its move is emptied, so that the step counts as
-// a step without a proposal and the pipeline goes on.
+// heavier. A proposal without a move changes nothing, and neither does one whose move ends the
+// game in a draw while the side to move is ahead (refuseDrawWhileAhead): its move is emptied, so
+// that the step counts as a step without a proposal and the pipeline goes on.
 void applyStepEpilogue(StepContext& ctx, MoveProposal& working);
 
 // bestProposal becomes a copy of the proposal when the proposal is strictly heavier.

@@ -2,12 +2,14 @@
 
 #include "board/chess_king.h"
 #include "board/chess_piece.h"
-#include "board/legal_moves.h"
+#include "board/draw_rules.h"
 #include "board/notation.h"
 #include "board/strategy.h"
 #include "board/trial_move_guard.h"
 #include "heuristics/capture_analysis.h"
 #include "heuristics/capture_line_weighing.h"
+#include "heuristics/draw_refusal.h"
+#include "search/search_globals.h"
 
 namespace com::brenod::quillmarch {
 
@@ -38,15 +40,29 @@ bool leavesOwnKingAttacked(StepContext& ctx, const std::string& moveText) {
     return anyReaches(ctx.enemyPieces, king->square);
 }
 
-bool stalematesWhileAhead(StepContext& ctx, const MoveProposal& proposal) {
+bool drawsWhileAhead(StepContext& ctx, const MoveProposal& proposal) {
     const ChessPiece* king = firstKingOf(ctx.ownPieces);
     return proposal.hasMove() && king != nullptr &&
-           stalematesWhileAhead(ctx.strategy, king->color, proposal.move);
+           drawsWhileAhead(ctx.strategy, king->color, proposal.move);
 }
 
-void dropMoveStalematingWhileAhead(StepContext& ctx, MoveProposal& proposal) {
-    if (stalematesWhileAhead(ctx, proposal)) {
+void refuseDrawWhileAhead(StepContext& ctx, MoveProposal& proposal) {
+    if (drawsWhileAhead(ctx, proposal)) {
+        if (!ctx.refusedDraw.hasMove()) {
+            ctx.refusedDraw = proposal;
+        }
         proposal.move.clear();
+    }
+}
+
+void restoreRefusedDraw(StepContext& ctx) {
+    if (!ctx.refusedDraw.hasMove()) {
+        return;
+    }
+    if (!bestProposal.hasMove() ||
+        !keepsLead(ctx.strategy, bestProposal.move, ctx.ownPieces, ctx.ownPiecesAscending,
+                   ctx.enemyPieces, ctx.enemyPiecesAscending)) {
+        bestProposal = ctx.refusedDraw;
     }
 }
 

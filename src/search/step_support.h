@@ -27,13 +27,20 @@ bool leavesOwnKingAttacked(StepContext& ctx, const std::string& moveText);
 // step passes over it as over any candidate that fails its tests.
 void dropMoveLeavingKingAttacked(StepContext& ctx, MoveProposal& proposal);
 
-// True when the proposal's move stalemates the opponent while the side to move has more material
-// (stalematesWhileAhead for the side of the own king); false without an own king.
-bool stalematesWhileAhead(StepContext& ctx, const MoveProposal& proposal);
+// True when the proposal's move ends the game in a draw while the side to move has more material
+// (drawsWhileAhead for the side of the own king: a stalemate, or a threefold repetition the move
+// completes or lets the opponent complete); false without an own king.
+bool drawsWhileAhead(StepContext& ctx, const MoveProposal& proposal);
 
-// Empties the proposal's move when that move stalemates the opponent while the side to move is
-// ahead: a step with such a proposal counts as a step without one, and the pipeline goes on.
-void dropMoveStalematingWhileAhead(StepContext& ctx, MoveProposal& proposal);
+// Empties the proposal's move when that move draws while the side to move is ahead: a step with
+// such a proposal counts as a step without one, and the pipeline goes on. The first proposal
+// refused this way is kept in ctx.refusedDraw, for restoreRefusedDraw.
+void refuseDrawWhileAhead(StepContext& ctx, MoveProposal& proposal);
+
+// A refused draw comes back when the move finally chosen does not keep the lead (keepsLead): no
+// move at all, or one after which the opponent's best capture wins back the whole lead. A draw
+// saves a game that such a move loses.
+void restoreRefusedDraw(StepContext& ctx);
 
 // The captures of the victims by the attacking side that win material: findCapturablePieces with
 // its king tests on and without the even-trade rule. [victim, capturer] pairs, best first;

@@ -155,7 +155,7 @@ StepOutcome stepPerformMateInTwo(StepContext& ctx, MoveProposal& working) {
     working = *performMateInTwo(strategy, ctx.ownPieces, ctx.ownPiecesAscending, ctx.enemyPieces,
                                 ctx.enemyPiecesAscending, ctx.gameName, ctx.side, ctx.inLookahead,
                                 ctx.ply);
-    dropMoveStalematingWhileAhead(ctx, working);
+    refuseDrawWhileAhead(ctx, working);
     if (!working.hasMove()) {
         return StepOutcome::Continue;
     }

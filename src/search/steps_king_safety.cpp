@@ -64,13 +64,13 @@ StepOutcome stepOwnKingChecked(StepContext& ctx, MoveProposal& working) {
     if (!strategy.deciding) {
         return StepOutcome::Continue;
     }
-    // An answer that stalemates the opponent while the own side is ahead gives way to one that
-    // does not. When every answer does, the first stands: every legal move answers the check,
-    // so the stalemate is forced.
+    // An answer that draws while the own side is ahead gives way to one that keeps the lead.
+    // When no answer and no legal move keeps it, the drawing answer stands: a draw saves a game
+    // that every other answer loses.
     std::vector<MoveProposal> answers;
-    answerCheckWithoutStalemate(strategy, answers, ctx.ownPieces, ctx.ownPiecesAscending,
-                                ctx.enemyPieces, ctx.enemyPiecesAscending, ctx.side, ctx.gameName,
-                                true, ctx.inLookahead, true);
+    answerCheckWithoutDrawWhileAhead(strategy, answers, ctx.ownPieces, ctx.ownPiecesAscending,
+                                     ctx.enemyPieces, ctx.enemyPiecesAscending, ctx.side,
+                                     ctx.gameName, true, ctx.inLookahead, true);
     if (answers.empty()) {
         return StepOutcome::Continue;
     }

@@ -9,6 +9,7 @@
 #include "board/strategy.h"
 #include "search/decision_steps.h"
 #include "search/search_globals.h"
+#include "search/step_support.h"
 #include "search_test_support.h"
 #include "support/board_snapshot.h"
 #include "support/fen_fixture.h"
@@ -76,6 +77,38 @@ TEST(StepEpilogue, StalemateWhileAheadCountsAsNoProposal) {
     SearchPosition behind("k6b/6p1/PK4P1/8/8/8/8/8 w - - 0 1", true, 1);
     epilogue(*behind.ctx, proposal("pawnPush", "a6a7", 1.0));
     EXPECT_EQ(bestProposal.move, "a6a7");
+}
+
+// A refused draw comes back when the move finally chosen does not keep the lead: none at all, or
+// one that lets the opponent's best capture win back the whole lead. A move that keeps it stands.
+TEST(StepEpilogue, RefusedDrawComesBackOnlyForAMoveThatLosesTheLead) {
+    const struct {
+        const char* fen;
+        const char* draw;   // stalemates while ahead
+        const char* final;  // the move chosen afterwards, "" for none
+        bool drawBack;
+    } rows[] = {
+        // Qxc3 stalemates; after a king step the rook takes the queen.
+        {"8/8/2K5/p7/k7/2r5/8/2Q5 w - - 0 1", "c1xc3", "c6d5", true},
+        {"8/8/2K5/p7/k7/2r5/8/2Q5 w - - 0 1", "c1xc3", "", true},
+        // Kxf6 stalemates; Ke4 gives the queen for the rook (the exchange wins back all of the
+        // lead of 4), Ke5 gives it for nothing.
+        {"8/8/5r2/5K2/7k/5Q2/8/8 w - - 0 1", "f5xf6", "f5e4", true},
+        {"8/8/5r2/5K2/7k/5Q2/8/8 w - - 0 1", "f5xf6", "f5e5", true},
+        // Bxe4 stalemates; Qg7 keeps the queen and both bishops.
+        {"B7/8/6Q1/4k3/4p3/4B3/K4P2/8 w - - 0 1", "a8xe4", "g6g7", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.fen) + " " + row.final);
+        SearchPosition pos(row.fen, true, 1, false, FenBoard::Normal);
+        MoveProposal draw = proposal("captureOrDefendPieces", row.draw, 3.0);
+        applyStepEpilogue(*pos.ctx, draw);
+        EXPECT_FALSE(draw.hasMove());
+        resetProposal(bestProposal);
+        bestProposal.move = row.final;
+        restoreRefusedDraw(*pos.ctx);
+        EXPECT_EQ(bestProposal.move, row.drawBack ? row.draw : row.final);
+    }
 }
 
 TEST(StepEpilogue, SkillLevelThreeOutsideLookaheadKeepsDeciding) {

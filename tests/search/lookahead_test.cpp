@@ -467,5 +467,60 @@ TEST(Lookahead, LoneKingReplyTakesAnUnprotectedPiece) {
     }
 }
 
+MoveProposal line(const std::string& move, double weight, LineEnd end) {
+    MoveProposal proposal("line");
+    proposal.move = move;
+    proposal.weight = weight;
+    proposal.lineEnd = end;
+    return proposal;
+}
+
+// A draw while ahead gives way to the heaviest line that ended ahead, however low it scored; a
+// line that ended level or behind does not take its place, and any other choice stands.
+TEST(LookaheadChoice, ADrawWhileAheadGivesWayToTheBestLineThatEndedAhead) {
+    const MoveProposal draw = line("c2h2", -5.0, LineEnd::DrawWhileAhead);
+    const MoveProposal aheadLow = line("d1e1", -9.2, LineEnd::Ahead);
+    const MoveProposal aheadHigh = line("d5c6", -8.6, LineEnd::Ahead);
+    const MoveProposal behind = line("d1d2", -6.0, LineEnd::Unknown);
+    EXPECT_EQ(preferLineKeepingTheLead(draw, {aheadLow, behind, aheadHigh}).move, "d5c6");
+    EXPECT_EQ(preferLineKeepingTheLead(draw, {behind, MoveProposal()}).move, "c2h2");
+    EXPECT_EQ(preferLineKeepingTheLead(draw, {}).move, "c2h2");
+    EXPECT_EQ(preferLineKeepingTheLead(behind, {aheadHigh}).move, "d1d2");
+    EXPECT_EQ(preferLineKeepingTheLead(aheadLow, {aheadHigh}).move, "d1e1");
+}
+
+// Every queen move stalemates, and every other move leaves the queen to bxc2: the stalemate
+// line scores -5, the others about -9, yet White is far ahead after losing the queen. The
+// look-ahead plays on, and a line that ended ahead is left for the merge of the workers.
+TEST(LookaheadChoice, AStalemateDoesNotBeatALineThatStaysFarAhead) {
+    for (const char* fen : {"7k/7p/7P/3B4/4P3/1pP5/1PQ5/3K4 w - - 0 1",
+                            "3k4/1pq5/1Pp5/4p3/3b4/7p/7P/7K b - - 0 1"}) {
+        SCOPED_TRACE(fen);
+        const bool white = fen[std::string(fen).find(' ') + 1] == 'w';
+        const std::vector<std::string> candidates =
+            white ? std::vector<std::string>{"c2h2", "c2e2", "d5c6", "d1e1"}
+                  : std::vector<std::string>{"c7h7", "c7e7", "d4c3", "d8e8"};
+        LookaheadPosition la(fen, white, candidates);
+        const MoveProposal chosen = la.evaluate();
+        EXPECT_NE(chosen.name, "Pat") << chosen.move;
+        EXPECT_EQ(chosen.lineEnd, LineEnd::Ahead) << chosen.move;
+        EXPECT_TRUE(chosen.move == candidates[2] || chosen.move == candidates[3])
+            << chosen.move;
+        EXPECT_EQ(la.pos.strategy->aheadLineProposal.lineEnd, LineEnd::Ahead);
+        EXPECT_TRUE(la.whole());
+    }
+}
+
+// A plan move that mates at once gets no shortcut: its line finds the mate and ends the
+// evaluation with the mate's weight, above a line that mates later.
+TEST(LookaheadChoice, APlanMoveThatMatesIsPlayedAsTheMate) {
+    LookaheadPosition la("7k/3P4/6K1/8/8/8/8/8 w - - 0 1", true, {"g6f7", "d7d8"});
+    const MoveProposal chosen = la.evaluate();
+    EXPECT_EQ(chosen.move, "d7d8");
+    EXPECT_EQ(chosen.name, "isComputerCheckedMate");
+    EXPECT_GE(chosen.weight, 50.0);
+    EXPECT_TRUE(la.whole());
+}
+
 }  // namespace
 }  // namespace com::brenod::quillmarch

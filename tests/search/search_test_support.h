@@ -20,8 +20,9 @@ constexpr int kNoTimeLimitMs = 1000000000;
 // clear while it lives, as a new search leaves it, and clear again afterwards: a step that stops
 // the search (the opening book does) leaves nothing behind for the tests after it.
 struct SearchPosition {
-    SearchPosition(const std::string& fen, bool white, int skillLevel, bool inLookahead = false)
-        : strategy(strategyFromFen(fen)) {
+    SearchPosition(const std::string& fen, bool white, int skillLevel, bool inLookahead = false,
+                   FenBoard board = FenBoard::ByKingOrder)
+        : strategy(strategyFromFen(fen, board)) {
         searchStopFlag.store(false);
         const SideLists own = sideListsOf(*strategy, white ? 0 : 1);
         const SideLists enemy = sideListsOf(*strategy, white ? 1 : 0);

@@ -1,6 +1,8 @@
 // Through the engine's standard streams: a pawn's check answered en passant is no mate; the
 // answers neither stalemate the opponent nor claim a mate that is none, at Skill Level 2 and in
-// the Skill Level 3 look-ahead; and the waiting move never stalemates a random opponent.
+// the Skill Level 3 look-ahead; a stalemate while ahead gives way to a move that stays ahead, but
+// not to one that loses the game; a mate in one beats a plan's move; and the waiting move never
+// stalemates a random opponent.
 
 #include <gtest/gtest.h>
 
@@ -225,6 +227,83 @@ TEST_F(StalemateCheckEndToEnd, NoStalemateWhileAheadAtAnySkillLevel) {
         }
         finish(engine);
     }
+}
+
+// Every queen move stalemates and every other move lets bxc2 take the queen, yet White stays far
+// ahead without it. At Skill Level 3 the look-ahead plays a move after which a reference engine
+// still rates the mover at +3 or more (the sets below), never the stalemate. The position and
+// its mirror, two runs each.
+TEST_F(StalemateCheckEndToEnd, LookaheadPlaysOnRatherThanStalemateWhileFarAhead) {
+    const struct {
+        const char* fen;
+        std::vector<std::string> good;
+    } rows[] = {
+        {"7k/7p/7P/3B4/4P3/1pP5/1PQ5/3K4 w - - 0 1",
+         {"d5c6", "d5b7", "d5a8", "d5g8", "d1c1", "d1d2"}},
+        {"3k4/1pq5/1Pp5/4p3/3b4/7p/7P/7K b - - 0 1",
+         {"d4a1", "d4g1", "d4b2", "d4c3", "d8d7", "d8c8"}},
+    };
+    EngineSession engine({}, home_);
+    start(engine, 3);
+    engine.send("setoption name Max thinking time value 9999999");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.fen);
+        for (int run = 0; run < 2; ++run) {
+            engine.send("ucinewgame");
+            const Answer answer = ask(engine, positionCommand(row.fen, {}));
+            expectNoStalemateNoFalseMate(row.fen, answer);
+            EXPECT_NE(std::find(row.good.begin(), row.good.end(), answer.move), row.good.end())
+                << answer.status;
+        }
+    }
+    finish(engine);
+}
+
+// In check, where the only move that does not lose stalemates (or, in the last position, where
+// it and a queen-for-rook trade hold): the draw is played at every Skill Level, two runs each,
+// rather than a move after which the opponent takes the queen.
+TEST_F(StalemateCheckEndToEnd, ASavingStalemateIsNotTradedForALoss) {
+    const struct {
+        const char* fen;
+        std::vector<std::string> holding;
+    } rows[] = {
+        {"8/8/2K5/p7/k7/2r5/8/2Q5 w - - 0 1", {"c1c3"}},
+        {"3k4/3P4/3r2Q1/8/8/3K4/8/8 w - - 0 1", {"g6d6"}},
+        {"8/8/5r2/5K2/7k/5Q2/8/8 w - - 0 1", {"f5f6", "f5e4"}},
+    };
+    for (const int skillLevel : {0, 1, 2, 3}) {
+        SCOPED_TRACE("Skill Level " + std::to_string(skillLevel));
+        EngineSession engine({}, home_);
+        start(engine, skillLevel);
+        engine.send("setoption name Max thinking time value 9999999");
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.fen);
+            for (int run = 0; run < 2; ++run) {
+                engine.send("ucinewgame");
+                const Answer answer = ask(engine, positionCommand(row.fen, {}));
+                EXPECT_NE(std::find(row.holding.begin(), row.holding.end(), answer.move),
+                          row.holding.end())
+                    << answer.status;
+            }
+        }
+        finish(engine);
+    }
+}
+
+// The pawn ending's plan would walk the king, but promoting mates at once: at Skill Level 3 the
+// mate is played.
+TEST_F(StalemateCheckEndToEnd, MateInOneBeatsThePlanMove) {
+    EngineSession engine({}, home_);
+    start(engine, 3);
+    engine.send("setoption name Max thinking time value 9999999");
+    const std::string fen = "4K3/8/3P3k/8/8/8/8/8 w - - 0 1";
+    const std::vector<std::string> moves = {"e8f7", "h6h7", "f7f6", "h7h8",
+                                            "f6g6", "h8g8", "d6d7", "g8h8"};
+    for (int run = 0; run < 2; ++run) {
+        engine.send("ucinewgame");
+        EXPECT_EQ(ask(engine, positionCommand(fen, moves)).move, "d7d8q");
+    }
+    finish(engine);
 }
 
 // Skill Level 1 against a seeded random mover, each game to its end: a mate, a stalemate or the

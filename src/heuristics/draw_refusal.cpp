@@ -1,0 +1,68 @@
+// What the move choosers share to refuse a draw while ahead only for a move that keeps the lead.
+
+#include "heuristics/draw_refusal.h"
+
+#include <vector>
+
+#include "board/chess_king.h"
+#include "board/chess_piece.h"
+#include "board/draw_rules.h"
+#include "board/legal_moves.h"
+#include "board/move_text_trial.h"
+#include "board/strategy.h"
+#include "heuristics/capture_analysis.h"
+
+namespace com::brenod::quillmarch {
+
+bool keepsLead(WowChessStrategy& strategy, const std::string& moveText, const PieceList& own,
+               const PieceList& ownAscending, const PieceList& enemy,
+               const PieceList& enemyAscending) {
+    const ChessPiece* king = firstKingOf(own);
+    if (king == nullptr || moveText.empty()) {
+        return false;
+    }
+    const int colour = king->color;
+    const MoveTextTrial trial(strategy, colour, moveText);
+    if (!trial.played()) {
+        return false;
+    }
+    const int lead = sideMaterial(strategy, colour) - sideMaterial(strategy, 1 - colour);
+    if (lead <= 0) {
+        return false;
+    }
+    // The opponent moves next: its captures of the side's pieces, each exchange played out.
+    const PieceList pairs = findCapturablePieces(strategy, ownAscending, enemy, enemyAscending,
+                                                 true, false, true, "", true, -1);
+    const ChessPiece* victim = pairs.empty() ? nullptr : pairs.front();
+    return victim == nullptr || victim->exchangeGain < lead;
+}
+
+std::string lastPlayedMove(const WowChessStrategy& strategy, bool inLookahead) {
+    const std::vector<std::string>& moves = inLookahead ? strategy.gameRecord.lookaheadMoves
+                                                        : strategy.gameRecord.moveHistory;
+    return moves.empty() ? std::string() : moves.back();
+}
+
+std::string firstLegalMoveKeepingTheLead(WowChessStrategy& strategy, const PieceList& own,
+                                         const PieceList& ownAscending, const PieceList& enemy,
+                                         const PieceList& enemyAscending,
+                                         const std::string& lastMove) {
+    const ChessPiece* king = firstKingOf(own);
+    if (king == nullptr) {
+        return {};
+    }
+    const int colour = king->color;
+    for (const LegalMove& move : legalMoves(strategy, colour, lastMove)) {
+        if (move.isCastling) {
+            continue;
+        }
+        const std::string text = legalMoveText(move);
+        if (!drawsWhileAhead(strategy, colour, text) &&
+            keepsLead(strategy, text, own, ownAscending, enemy, enemyAscending)) {
+            return text;
+        }
+    }
+    return {};
+}
+
+}  // namespace com::brenod::quillmarch

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+
+#include "board/board_record.h"
+
+namespace com::brenod::quillmarch {
+
+class WowChessStrategy;
+
+// What the move choosers share to refuse a draw while ahead (drawsWhileAhead, board/draw_rules.h:
+// a stalemate, or a threefold repetition the move completes or lets the opponent complete) only
+// in favour of a move that keeps the side ahead. When every other move loses the lead, the draw
+// is played: a draw is better than a lost game.
+
+// The name a move gets when a chooser finds it in the legal moves in place of a refused draw.
+inline constexpr const char* kAvoidDrawWhileAhead = "avoidDrawWhileAhead";
+
+// Does the side of `own` (its king's colour) keep its lead with the move? After the move, played
+// on trial and taken back, the side must have more material than the opponent (pawn 1, knight 3,
+// bishop 3, rook 5, queen 9, kings left out; a promoting pawn counts as its queen), and the
+// opponent's best capture, as the capture analysis plays it out with its recaptures
+// (findCapturablePieces, every exchange to its end, with its king tests), must win back less than
+// the whole lead. A text that names no move of the side answers false.
+bool keepsLead(WowChessStrategy& strategy, const std::string& moveText, const PieceList& own,
+               const PieceList& ownAscending, const PieceList& enemy,
+               const PieceList& enemyAscending);
+
+// The move played last on the board the choosers look at: the look-ahead line's last move inside
+// the look-ahead, the game's last move otherwise; empty when there is none. An en-passant capture
+// is legal only right after the double step it names.
+std::string lastPlayedMove(const WowChessStrategy& strategy, bool inLookahead);
+
+// The first legal move of the side of `own`, in the order the legal-move walk finds them and
+// castlings left out, that neither draws while ahead nor loses the lead (keepsLead); empty when
+// there is none. lastMove as for lastPlayedMove.
+std::string firstLegalMoveKeepingTheLead(WowChessStrategy& strategy, const PieceList& own,
+                                         const PieceList& ownAscending, const PieceList& enemy,
+                                         const PieceList& enemyAscending,
+                                         const std::string& lastMove);
+
+}  // namespace com::brenod::quillmarch

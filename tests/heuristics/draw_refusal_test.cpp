@@ -1,0 +1,129 @@
+// Refusing a draw while ahead only for a move that keeps the lead: the lead test against the
+// opponent's best capture, the first legal move that keeps the lead, and the check answer that
+// gives a drawing answer up only for one that keeps the lead.
+
+#include "heuristics/draw_refusal.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "board/draw_rules.h"
+#include "board/strategy.h"
+#include "heuristics/check_and_mate.h"
+#include "heuristics/side_lists.h"
+#include "support/board_snapshot.h"
+#include "support/fen_fixture.h"
+
+namespace com::brenod::quillmarch {
+namespace {
+
+using test::SideLists;
+using test::sideListsOf;
+
+// A FEN position set up as the front end sets it up, with both sides' value-ordered lists.
+struct Position {
+    Position(const std::string& fen, bool white)
+        : strategy(strategyFromFen(fen, FenBoard::Normal)),
+          own(sideListsOf(*strategy, white ? 0 : 1)),
+          enemy(sideListsOf(*strategy, white ? 1 : 0)),
+          before(takeBoardSnapshot(*strategy)) {}
+
+    bool keeps(const std::string& move) {
+        return keepsLead(*strategy, move, own.descending, own.ascending, enemy.descending,
+                         enemy.ascending);
+    }
+
+    std::unique_ptr<WowChessStrategy> strategy;
+    SideLists own;
+    SideLists enemy;
+    BoardSnapshot before;
+};
+
+TEST(KeepsLead, TheOpponentsBestCaptureMustNotWinBackTheWholeLead) {
+    const struct {
+        const char* fen;
+        bool white;
+        const char* move;
+        bool keeps;
+    } rows[] = {
+        // The rook takes the queen after any king step.
+        {"8/8/2K5/p7/k7/2r5/8/2Q5 w - - 0 1", true, "c6d5", false},
+        {"8/8/2K5/p7/k7/2r5/8/2Q5 w - - 0 1", true, "c6b7", false},
+        // Queen for rook wins back the whole lead of 4; queen for nothing more than all of it.
+        {"8/8/5r2/5K2/7k/5Q2/8/8 w - - 0 1", true, "f5e4", false},
+        {"8/8/5r2/5K2/7k/5Q2/8/8 w - - 0 1", true, "f5e5", false},
+        // Nothing of White's can be taken: a queen and two bishops ahead stay ahead.
+        {"B7/8/6Q1/4k3/4p3/4B3/K4P2/8 w - - 0 1", true, "g6g7", true},
+        // A piece the opponent wins, but less than the lead: a rook ahead, a pawn lost.
+        {"4k3/8/8/3p4/4P3/8/8/R3K3 w - - 0 1", true, "a1a2", true},
+        // Not ahead after the move: level material.
+        {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", true, "e1e2", false},
+        // Black to move, a queen ahead, the queen taken by nothing.
+        {"4k3/8/8/3q4/8/8/8/4K3 b - - 0 1", false, "d5d4", true},
+        // Texts that name no move of the side.
+        {"B7/8/6Q1/4k3/4p3/4B3/K4P2/8 w - - 0 1", true, "", false},
+        {"B7/8/6Q1/4k3/4p3/4B3/K4P2/8 w - - 0 1", true, "e5e6", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.fen) + " " + row.move);
+        Position pos(row.fen, row.white);
+        EXPECT_EQ(pos.keeps(row.move), row.keeps);
+        EXPECT_TRUE(boardUnchanged(pos.before, *pos.strategy));
+    }
+}
+
+// A stalemate is refused only for a move that keeps the lead: when every other legal move loses
+// it, no move is found and the draw stands; where one keeps it, that one is found.
+TEST(FirstLegalMoveKeepingTheLead, FindsNoneWhenEveryOtherMoveLosesTheLead) {
+    const struct {
+        const char* fen;
+        bool found;
+    } rows[] = {
+        {"8/8/2K5/p7/k7/2r5/8/2Q5 w - - 0 1", false},
+        {"3k4/3P4/3r2Q1/8/8/3K4/8/8 w - - 0 1", false},
+        {"8/8/5r2/5K2/7k/5Q2/8/8 w - - 0 1", false},
+        {"B7/8/6Q1/4k3/4p3/4B3/K4P2/8 w - - 0 1", true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.fen);
+        Position pos(row.fen, true);
+        const std::string move =
+            firstLegalMoveKeepingTheLead(*pos.strategy, pos.own.descending, pos.own.ascending,
+                                         pos.enemy.descending, pos.enemy.ascending, "");
+        EXPECT_EQ(!move.empty(), row.found) << move;
+        if (!move.empty()) {
+            EXPECT_FALSE(drawsWhileAhead(*pos.strategy, 0, move)) << move;
+            EXPECT_TRUE(pos.keeps(move)) << move;
+        }
+        EXPECT_TRUE(boardUnchanged(pos.before, *pos.strategy));
+    }
+}
+
+// In check, where the capture of the checking piece stalemates and every other answer loses the
+// queen: the drawing answer stands, and the call says that no answer keeps the lead.
+TEST(AnswerCheckWithoutDrawWhileAhead, KeepsTheDrawingAnswerWhenNoneKeepsTheLead) {
+    const struct {
+        const char* fen;
+        const char* draws;
+    } rows[] = {
+        {"8/8/2K5/p7/k7/2r5/8/2Q5 w - - 0 1", "c1xc3"},
+        {"3k4/3P4/3r2Q1/8/8/3K4/8/8 w - - 0 1", "g6xd6"},
+        {"8/8/5r2/5K2/7k/5Q2/8/8 w - - 0 1", "f5xf6"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.fen);
+        Position pos(row.fen, true);
+        std::vector<MoveProposal> answers;
+        EXPECT_FALSE(answerCheckWithoutDrawWhileAhead(
+            *pos.strategy, answers, pos.own.descending, pos.own.ascending, pos.enemy.descending,
+            pos.enemy.ascending, true, "UCI", true, false, true));
+        ASSERT_FALSE(answers.empty());
+        EXPECT_EQ(answers.front().move, row.draws);
+        EXPECT_TRUE(boardUnchanged(pos.before, *pos.strategy));
+    }
+}
+
+}  // namespace
+}  // namespace com::brenod::quillmarch
