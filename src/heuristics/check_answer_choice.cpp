@@ -14,8 +14,7 @@
 namespace com::brenod::quillmarch {
 
 bool answerCheckWithoutDrawWhileAhead(WowChessStrategy& strategy, std::vector<MoveProposal>& out,
-                                      const PieceList& kingSide,
-                                      const PieceList& kingSideAscending,
+                                      const PieceList& kingSide, const PieceList& kingSideAscending,
                                       const PieceList& checkingSide,
                                       const PieceList& checkingSideAscending, bool side,
                                       const std::string& gameName, bool sliderCoverOrder,

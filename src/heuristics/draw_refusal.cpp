@@ -38,8 +38,8 @@ bool keepsLead(WowChessStrategy& strategy, const std::string& moveText, const Pi
 }
 
 std::string lastPlayedMove(const WowChessStrategy& strategy, bool inLookahead) {
-    const std::vector<std::string>& moves = inLookahead ? strategy.gameRecord.lookaheadMoves
-                                                        : strategy.gameRecord.moveHistory;
+    const std::vector<std::string>& moves =
+        inLookahead ? strategy.gameRecord.lookaheadMoves : strategy.gameRecord.moveHistory;
     return moves.empty() ? std::string() : moves.back();
 }
 

@@ -197,10 +197,11 @@ TEST(PieceMove, UnknownKeyGivesNothingButTheCapturePassIgnoresTheKey) {
 }
 
 // Ahead, a move that stalemates the opponent is passed over: the fallback plays a legal move that
-// keeps the game going, under any of the strategy's piece-type orders. In the first three
-// positions Black is walled in already and every White move but a few leaves it so: the king's
-// plain pass and the pawns' once gave such a move (b5a4, f6e6, a2a4), and only a queen move
-// that lets the king out keeps the game going.
+// keeps the game going, at Skill Levels 0 and 1 and under each piece-type order of a set that
+// puts every piece type first once (the ten rotations of the order values 1 to 10, and their
+// reverse). In the first three positions Black is walled in already and every White move but a
+// few leaves it so: the king's plain pass and the pawns' once gave such a move (b5a4, f6e6,
+// a2a4), and only a queen move that lets the king out keeps the game going.
 TEST(FallbackPieceMove, NeverStalematesWhileAheadWhenAnotherMoveExists) {
     const struct {
         const char* fen;
@@ -214,19 +215,32 @@ TEST(FallbackPieceMove, NeverStalematesWhileAheadWhenAnotherMoveExists) {
         {"6k1/6P1/5K2/8/8/8/8/8 w - - 0 1", true},
         {"8/8/1p6/8/2k5/8/p7/K7 b - - 0 1", false},
     };
+    std::vector<std::vector<int>> orders;
+    for (int first = 0; first < 10; ++first) {
+        std::vector<int> order;
+        for (int k = 0; k < 10; ++k) order.push_back(1 + (first + k) % 10);
+        orders.push_back(order);
+        orders.emplace_back(order.rbegin(), order.rend());
+    }
     for (const auto& c : cases) {
-        for (int order = 0; order < 8; ++order) {
-            Position pos(c.fen, c.white, order % 2, FenBoard::Normal);
-            const MoveProposal move = pos.fallback();
-            ASSERT_TRUE(move.hasMove()) << c.fen;
-            EXPECT_FALSE(stalematesWhileAhead(*pos.strategy, c.white ? 0 : 1, move.move))
-                << c.fen << " " << move.move;
-            const std::vector<LegalMove> legal = legalMoves(*pos.strategy, c.white ? 0 : 1, "");
-            EXPECT_NE(findLegalMove(legal, squareFromMoveText(move.move, true),
-                                    squareFromMoveText(move.move, false)),
-                      nullptr)
-                << c.fen << " " << move.move;
-            EXPECT_TRUE(boardUnchanged(pos.before, *pos.strategy)) << c.fen;
+        for (const int skill : {0, 1}) {
+            for (const std::vector<int>& order : orders) {
+                Position pos(c.fen, c.white, skill, FenBoard::Normal);
+                // The fallback's piece-type order is the strategy's order of the values 1 to 10.
+                pos.strategy->indexOrderCache[10] = order;
+                ASSERT_EQ(pos.strategy->indexOrder(1, 11), order);
+                const MoveProposal move = pos.fallback();
+                ASSERT_TRUE(move.hasMove()) << c.fen;
+                EXPECT_FALSE(stalematesWhileAhead(*pos.strategy, c.white ? 0 : 1, move.move))
+                    << c.fen << " " << move.move;
+                const std::vector<LegalMove> legal =
+                    legalMoves(*pos.strategy, c.white ? 0 : 1, "");
+                EXPECT_NE(findLegalMove(legal, squareFromMoveText(move.move, true),
+                                        squareFromMoveText(move.move, false)),
+                          nullptr)
+                    << c.fen << " " << move.move;
+                EXPECT_TRUE(boardUnchanged(pos.before, *pos.strategy)) << c.fen;
+            }
         }
     }
 }
