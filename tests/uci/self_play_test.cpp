@@ -105,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The self-play mode's two numbers are decimal fractions: anything else ends the engine with the
 // usage line before a game starts. (A valid run is the loop's own tests' business: from the
-// command line it plays up to 2,000 games.)
+// command line it plays about 201 games, as the period counter grows at every Black search of
+// game 201 and ends the loop at ten.)
 TEST(SelfPlayArguments, ANumberThatIsNoDecimalFractionGivesTheUsageLineAndExitsWith2) {
     const std::string home = testing::makeTempFolder();
     std::filesystem::create_directories(home + "/quillmarch");
