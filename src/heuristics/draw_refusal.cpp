@@ -65,4 +65,18 @@ std::string firstLegalMoveKeepingTheLead(WowChessStrategy& strategy, const Piece
     return {};
 }
 
+MoveProposal replacementForRefusedDraw(WowChessStrategy& strategy, const MoveProposal& draw,
+                                       const PieceList& own, const PieceList& ownAscending,
+                                       const PieceList& enemy, const PieceList& enemyAscending,
+                                       const std::string& lastMove) {
+    MoveProposal replacement = draw;
+    const std::string keeping = firstLegalMoveKeepingTheLead(strategy, own, ownAscending, enemy,
+                                                             enemyAscending, lastMove);
+    if (!keeping.empty()) {
+        replacement.move = keeping;
+        replacement.name = kAvoidDrawWhileAhead;
+    }
+    return replacement;
+}
+
 }  // namespace com::brenod::quillmarch

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "board/board_record.h"
+#include "board/move_proposal.h"
 
 namespace com::brenod::quillmarch {
 
@@ -38,5 +39,14 @@ std::string firstLegalMoveKeepingTheLead(WowChessStrategy& strategy, const Piece
                                          const PieceList& ownAscending, const PieceList& enemy,
                                          const PieceList& enemyAscending,
                                          const std::string& lastMove);
+
+// What is played in place of a refused draw when no move the chooser found keeps the lead: the
+// first legal move that keeps it (firstLegalMoveKeepingTheLead), as a copy of the draw's proposal
+// with that move and the name "avoidDrawWhileAhead"; the draw's proposal itself when there is
+// none. A won position is not drawn just because the first alternative found was poor.
+MoveProposal replacementForRefusedDraw(WowChessStrategy& strategy, const MoveProposal& draw,
+                                       const PieceList& own, const PieceList& ownAscending,
+                                       const PieceList& enemy, const PieceList& enemyAscending,
+                                       const std::string& lastMove);
 
 }  // namespace com::brenod::quillmarch

@@ -97,7 +97,9 @@ MoveProposal* fallbackPieceMove(WowChessStrategy& strategy, const PieceList& own
     auto found = [&]() {
         if (drawing.hasMove() && !keepsLead(strategy, result.move, ownPieces, ownPiecesAscending,
                                             enemyPieces, enemyPiecesAscending)) {
-            result = drawing;
+            result = replacementForRefusedDraw(strategy, drawing, ownPieces, ownPiecesAscending,
+                                               enemyPieces, enemyPiecesAscending,
+                                               lastPlayedMove(strategy, inLookahead));
         }
         return &result;
     };
@@ -126,14 +128,9 @@ MoveProposal* fallbackPieceMove(WowChessStrategy& strategy, const PieceList& own
     if (drawing.hasMove()) {
         // Every move the passes found draws: a legal move that keeps the lead takes its place,
         // named for what found it, and only when there is none does the draw stand.
-        result = drawing;
-        const std::string keeping = firstLegalMoveKeepingTheLead(
-            strategy, ownPieces, ownPiecesAscending, enemyPieces, enemyPiecesAscending,
-            lastPlayedMove(strategy, inLookahead));
-        if (!keeping.empty()) {
-            result.move = keeping;
-            result.name = kAvoidDrawWhileAhead;
-        }
+        result = replacementForRefusedDraw(strategy, drawing, ownPieces, ownPiecesAscending,
+                                           enemyPieces, enemyPiecesAscending,
+                                           lastPlayedMove(strategy, inLookahead));
     }
     return &result;
 }

@@ -62,7 +62,9 @@ void restoreRefusedDraw(StepContext& ctx) {
     if (!bestProposal.hasMove() ||
         !keepsLead(ctx.strategy, bestProposal.move, ctx.ownPieces, ctx.ownPiecesAscending,
                    ctx.enemyPieces, ctx.enemyPiecesAscending)) {
-        bestProposal = ctx.refusedDraw;
+        bestProposal = replacementForRefusedDraw(
+            ctx.strategy, ctx.refusedDraw, ctx.ownPieces, ctx.ownPiecesAscending, ctx.enemyPieces,
+            ctx.enemyPiecesAscending, lastPlayedMove(ctx.strategy, ctx.inLookahead));
     }
 }
 

@@ -37,9 +37,10 @@ bool drawsWhileAhead(StepContext& ctx, const MoveProposal& proposal);
 // refused this way is kept in ctx.refusedDraw, for restoreRefusedDraw.
 void refuseDrawWhileAhead(StepContext& ctx, MoveProposal& proposal);
 
-// A refused draw comes back when the move finally chosen does not keep the lead (keepsLead): no
-// move at all, or one after which the opponent's best capture wins back the whole lead. A draw
-// saves a game that such a move loses.
+// When the move finally chosen does not keep the lead (keepsLead: no move at all, or one after
+// which the opponent's best capture wins back the whole lead), a refused draw gives way only to
+// the first legal move that keeps the lead (replacementForRefusedDraw), and comes back when there
+// is none: a draw saves a game that such a move loses.
 void restoreRefusedDraw(StepContext& ctx);
 
 // The captures of the victims by the attacking side that win material: findCapturablePieces with
