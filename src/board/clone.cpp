@@ -109,6 +109,10 @@ WowChessStrategy* WowChessStrategy::clone(const std::string& gameName, int worke
         record.openingType = gameRecord.openingType;
         record.lookaheadFlag = gameRecord.lookaheadFlag;
     }
+    // Every worker asks the draw test about the whole game's repetitions, whatever the record's
+    // name.
+    record.positionCounts = gameRecord.positionCounts;
+    record.positionRepeated = gameRecord.positionRepeated;
     copy->gameRecord = record;
 
     copy->gameModes = gameModes;

@@ -2,12 +2,18 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace com::brenod::quillmarch {
 
 // GameRecord is the game in play: the move history and its companion lists, the game's name,
 // its counters and the Skill Level of the search. Copies are deep.
+//
+// positionCounts counts how often each position of the game has stood on the board (keys from
+// positionKey in board/position_history.h); the replay of the received moves fills it through
+// recordPosition, which also keeps positionRepeated, so that the draw test can skip the
+// repetition questions in the usual game where no position has come back yet.
 struct GameRecord {
     std::vector<std::string> moveHistory;     // the game's move texts in order
     std::vector<std::string> lookaheadMoves;  // the look-ahead's working copy of the history
@@ -27,6 +33,8 @@ struct GameRecord {
     int openingType = 0;                      // the "Opening type" of the search request
     int spareValue = 0;                       // written by the search request, never read
     bool lookaheadFlag = false;               // copy of the move chooser's look-ahead flag
+    std::unordered_map<std::string, int> positionCounts;  // position key -> times it occurred
+    bool positionRepeated = false;  // some count of positionCounts has reached 2
 };
 
 // SearchContext holds values of the search in progress.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <memory>
 #include <optional>
 #include <utility>
 
@@ -15,7 +14,7 @@
 #include "board/chess_piece.h"
 #include "board/chess_queen.h"
 #include "board/chess_rook.h"
-#include "board/constants.h"
+#include "board/move_text_trial.h"
 #include "board/notation.h"
 #include "board/square.h"
 #include "board/strategy.h"
@@ -251,28 +250,6 @@ int materialValue(const ChessPiece* piece) {
     return 0;  // the king
 }
 
-// The queen a pawn becomes on its last row, standing in for it while a trial move lasts: the pawn
-// is lifted by the trial's guard, the queen joins the board's piece list for the time being and
-// leaves it, and is freed, with this object.
-class TrialQueen {
-  public:
-    TrialQueen(WowChessStrategy& strategy, BoardRecord& board, const ChessPiece& pawn, int square)
-        : board_(board),
-          queen_(std::make_unique<ChessQueen>(square, pawn.color,
-                                              pawn.color == 0 ? QueenWhite : queenBlack, &strategy,
-                                              pawn.clientType)) {
-        queen_->setTopSide(pawn.topSide);
-        board_.allPieces.push_back(queen_.get());
-    }
-    TrialQueen(const TrialQueen&) = delete;
-    TrialQueen& operator=(const TrialQueen&) = delete;
-    ~TrialQueen() { std::erase(board_.allPieces, queen_.get()); }
-
-  private:
-    BoardRecord& board_;
-    std::unique_ptr<ChessQueen> queen_;
-};
-
 }  // namespace
 
 int sideMaterial(WowChessStrategy& strategy, int color) {
@@ -289,72 +266,15 @@ int sideMaterial(WowChessStrategy& strategy, int color) {
 }
 
 bool stalematesWhileAhead(WowChessStrategy& strategy, int moverColor, const std::string& moveText) {
-    BoardRecord* board = strategy.currentBoard();
-    if (board == nullptr || moveText.empty()) {
+    const MoveTextTrial trial(strategy, moverColor, moveText);
+    if (!trial.played()) {
         return false;
     }
-    // The king's move of a castling, and the rook's where the text names it.
-    int castling[4] = {-1, -1, -1, -1};
-    const std::size_t comma = moveText.find(',');
-    const std::string first = moveText.substr(0, std::min(comma, moveText.size()));
-    castlingSquares(castling, first.size() == 8 ? first.substr(0, 4) : first, moverColor);
-    std::optional<std::pair<int, int>> rookMove;
-    std::optional<std::pair<int, int>> move;
-    if (first.find("O-O") != std::string::npos) {
-        move = std::make_pair(castling[0], castling[1]);
-        rookMove = std::make_pair(castling[2], castling[3]);
-    } else {
-        move = coordinateMoveSquares(first);
-        if (comma != std::string::npos) {
-            rookMove = coordinateMoveSquares(moveText.substr(comma + 1));
-        } else if (first.size() == 8 && first.find('x') == std::string::npos) {
-            rookMove = coordinateMoveSquares(first.substr(4));
-        } else if (castling[0] >= 0) {  // "e1g1" and the other king castling moves
-            rookMove = std::make_pair(castling[2], castling[3]);
-        }
-    }
-    if (!move || !isOnBoard(move->first) || !isOnBoard(move->second)) {
-        return false;
-    }
-    const auto [from, to] = *move;
-    ChessPiece* mover = strategy.pieceAt(from);
-    if (mover == nullptr || mover->color != moverColor || from == to) {
-        return false;
-    }
-
-    TrialMoveGuard trial;
-    ChessPiece* victim = strategy.pieceAt(to);
-    if (victim == nullptr && isPawn(mover) && fileOf(from) != fileOf(to)) {
-        victim = strategy.pieceAt(makeSquare(fileOf(to), rowOf(from)));  // en passant
-    }
-    if (victim != nullptr) {
-        if (victim->color == moverColor) {
-            return false;
-        }
-        trial.move(victim, -1);
-    }
-    trial.move(mover, to);
-    if (rookMove && !isKing(mover)) {
-        rookMove.reset();
-    }
-    if (rookMove && isOnBoard(rookMove->first) && isOnBoard(rookMove->second)) {
-        ChessPiece* rook = strategy.pieceAt(rookMove->first);
-        if (rook != nullptr && rook != mover && rook->color == moverColor) {
-            trial.move(rook, rookMove->second);
-        }
-    }
-    std::optional<TrialQueen> queen;
-    if (isPawn(mover) && rowOf(to) == promotionRow(mover)) {
-        trial.move(mover, -1);
-        queen.emplace(strategy, *board, *mover, to);
-    }
-
     const int opponent = 1 - moverColor;
     if (sideMaterial(strategy, moverColor) <= sideMaterial(strategy, opponent)) {
         return false;
     }
-    const std::string played = squareToText(from) + squareToText(to);
-    return sideEnd(strategy, opponent, played) == SideEnd::Stalemated;
+    return sideEnd(strategy, opponent, trial.plainMove()) == SideEnd::Stalemated;
 }
 
 const LegalMove* findLegalMove(const std::vector<LegalMove>& legal, int from, int to) {

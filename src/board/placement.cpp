@@ -39,6 +39,8 @@ void WowChessStrategy::addPiece(ChessPiece* piece, bool firstSide, const std::st
         gameRecord.moveCount = 0;
         gameRecord.moveHistory.clear();
         gameRecord.moveNotes.clear();
+        gameRecord.positionCounts.clear();
+        gameRecord.positionRepeated = false;
     }
 
     // 5. A white piece on the first side marks the board as turned around.

@@ -9,6 +9,7 @@
 #include "board/legal_moves.h"
 #include "board/log.h"
 #include "board/notation.h"
+#include "board/position_history.h"
 #include "board/strategy.h"
 #include "heuristics/quiet_move.h"
 #include "uci/uci_move.h"
@@ -78,6 +79,9 @@ ReplayResult replayMoves(WowChessStrategy& strategy, const std::vector<std::stri
     result.whiteToMove = whiteToMove;
     result.lastMoveText = lastMoveText;
     std::vector<std::string> gameEntries;
+    // The position history holds the start position and the position after every move, each
+    // counted once a move is complete (a castling's rook has moved, a promoted piece stands).
+    recordPosition(strategy, result.whiteToMove ? 0 : 1);
     for (const std::string& received : moves) {
         const std::string move = engineMoveToUci(received, result.whiteToMove, orientation);
         if (!isUciMoveShape(move)) {
@@ -114,6 +118,7 @@ ReplayResult replayMoves(WowChessStrategy& strategy, const std::vector<std::stri
         result.replayed.push_back(received);
         result.lastMoveText = move.substr(0, 4);
         result.whiteToMove = !result.whiteToMove;
+        recordPosition(strategy, result.whiteToMove ? 0 : 1);
     }
     result.gameMoves = joinTexts(gameEntries, ",");
     return result;

@@ -29,7 +29,8 @@ struct ReplayResult {
 // castling as the king's move and the rook's; a promotion letter r, b or n makes that piece,
 // none or q a queen). The first move that cannot be read or is not legal stops the replay; it
 // and the moves after it are not played. The pieces are attached to the strategy after every
-// move.
+// move. The game's position history (board/position_history.h) counts the position the replay
+// starts from and the position after every move played, each with its side to move.
 ReplayResult replayMoves(WowChessStrategy& strategy, const std::vector<std::string>& moves,
                          bool whiteToMove, const std::string& lastMoveText,
                          const std::string& gameName, bool orientation);

@@ -256,6 +256,19 @@ TEST(LegalMovesTest, StalematesWhileAheadOnlyWhenTheMoverIsAhead) {
         {"7k/5K2/8/8/8/8/8/6R1 w - -", 0, "g1h1", false},
         // Level or behind, a stalemate is a draw worth having.
         {"k6b/6p1/PK4P1/8/8/8/8/8 w - -", 0, "a6a7", false},
+        // Castling in every form: only with the rook on f1 is the king on g3 left no square.
+        {"8/8/6N1/5B2/8/6k1/8/4K2R w K -", 0, "O-O", true},
+        {"8/8/6N1/5B2/8/6k1/8/4K2R w K -", 0, "e1g1", true},
+        {"8/8/6N1/5B2/8/6k1/8/4K2R w K -", 0, "e1g1,h1f1", true},
+        {"8/8/6N1/5B2/8/6k1/8/4K2R w K -", 0, "e1g1h1f1", true},
+        {"8/8/6N1/5B2/8/6k1/8/4K2R w K -", 0, "e1f1", false},
+        {"8/8/6N1/5B2/8/6k1/8/4K2R w K -", 1, "O-O", false},
+        // En passant takes the pawn that could still move; the capture mark changes nothing.
+        {"7k/5K2/6B1/3pP3/8/8/8/8 w - d6", 0, "e5d6", true},
+        {"7k/5K2/6B1/3pP3/8/8/8/8 w - d6", 0, "e5xd6", true},
+        {"7k/5K2/6B1/3pP3/8/8/8/8 w - d6", 0, "e5e6", false},
+        {"7k/5K2/6B1/3p4/4P3/8/8/8 w - -", 0, "e4xd5", true},
+        {"7k/5K2/6B1/3p4/4P3/8/8/8 w - -", 0, "e4e5", false},
         // Texts that name no move of the side.
         {"B7/8/6Q1/4k3/4p3/4B3/K4P2/8 w - -", 0, "", false},
         {"B7/8/6Q1/4k3/4p3/4B3/K4P2/8 w - -", 0, "Pat", false},

@@ -1,0 +1,87 @@
+#include "board/draw_rules.h"
+
+#include <vector>
+
+#include "board/chess_piece.h"
+#include "board/legal_moves.h"
+#include "board/move_text_trial.h"
+#include "board/position_history.h"
+#include "board/strategy.h"
+#include "board/trial_move_guard.h"
+
+namespace com::brenod::quillmarch {
+
+namespace {
+
+// A position that has occurred twice before occurs for the third time.
+constexpr int kEarlierOccurrencesForDraw = 2;
+
+bool occurredTwice(WowChessStrategy& strategy, int sideToMove) {
+    return positionOccurrences(strategy, positionKey(strategy, sideToMove)) >=
+           kEarlierOccurrencesForDraw;
+}
+
+// Does some legal reply of the opponent, played on the board as it stands, produce a position
+// with the mover to move that has already occurred twice? One guard serves every reply and is
+// emptied after each.
+bool replyRepeats(WowChessStrategy& strategy, int moverColor, const std::string& lastMoveText) {
+    const int opponent = 1 - moverColor;
+    const std::vector<LegalMove> replies = legalMoves(strategy, opponent, lastMoveText);
+    TrialMoveGuard trial;
+    for (const LegalMove& reply : replies) {
+        // A promotion brings a new piece and takes a pawn away for good: no earlier position of
+        // the game can match what it produces.
+        if (reply.isPromotion) {
+            continue;
+        }
+        // Every piece is looked up before any of them moves: a moved piece may answer for the
+        // square it lands on.
+        ChessPiece* piece = strategy.pieceAt(reply.from);
+        ChessPiece* taken =
+            reply.capturedSquare >= 0 ? strategy.pieceAt(reply.capturedSquare) : nullptr;
+        ChessPiece* rook =
+            reply.isCastling && reply.rookFrom >= 0 ? strategy.pieceAt(reply.rookFrom) : nullptr;
+        if (piece == nullptr) {
+            continue;
+        }
+        trial.move(taken, -1);
+        trial.move(piece, reply.to);
+        if (rook != nullptr && rook != piece) {
+            trial.move(rook, reply.rookTo);
+        }
+        const bool repeats = occurredTwice(strategy, moverColor);
+        trial.restore();
+        if (repeats) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool drawsWhileAhead(WowChessStrategy& strategy, int moverColor, const std::string& moveText) {
+    const MoveTextTrial trial(strategy, moverColor, moveText);
+    if (!trial.played()) {
+        return false;
+    }
+    const int opponent = 1 - moverColor;
+    if (sideMaterial(strategy, moverColor) <= sideMaterial(strategy, opponent)) {
+        return false;
+    }
+    const std::string played = trial.plainMove();
+    switch (sideEnd(strategy, opponent, played)) {
+        case SideEnd::Stalemated:
+            return true;
+        case SideEnd::Mated:
+            return false;
+        case SideEnd::PlaysOn:
+            break;
+    }
+    if (!anyPositionRepeated(strategy)) {
+        return false;
+    }
+    return occurredTwice(strategy, opponent) || replyRepeats(strategy, moverColor, played);
+}
+
+}  // namespace com::brenod::quillmarch

@@ -1,0 +1,144 @@
+// The game's position history: the position keys, the counts the replay of a game's moves
+// records, and the copy every worker clone gets.
+
+#include "board/position_history.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/chess_piece.h"
+#include "board/strategy.h"
+#include "support/fen_fixture.h"
+#include "uci/uci_test_support.h"
+
+namespace com::brenod::quillmarch {
+namespace {
+
+// The key of a position set up from its FEN, with the FEN's side to move.
+std::string keyOf(const std::string& fen) {
+    testing::UciPosition position = testing::uciPosition(fen);
+    return positionKey(*position.strategy, position.replay.whiteToMove ? 0 : 1);
+}
+
+int countSum(const WowChessStrategy& strategy) {
+    int sum = 0;
+    for (const auto& [key, count] : strategy.gameRecord.positionCounts) {
+        sum += count;
+    }
+    return sum;
+}
+
+TEST(PositionHistoryTest, KeyHoldsThePiecesTheirSquaresAndTheSideToMove) {
+    const std::string start = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+    EXPECT_EQ(keyOf(start), keyOf("startpos"));
+    EXPECT_NE(keyOf(start), keyOf("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1"));
+    // A piece's kind and colour count, not only that a square is taken.
+    EXPECT_NE(keyOf("4k3/8/8/8/8/8/8/4K2R w - - 0 1"), keyOf("4k3/8/8/8/8/8/8/4K2B w - - 0 1"));
+    EXPECT_NE(keyOf("4k3/8/8/8/8/8/8/4K2R w - - 0 1"), keyOf("4k3/8/8/8/8/8/8/4K2r w - - 0 1"));
+    EXPECT_NE(keyOf("4k3/8/8/8/8/8/8/4K2R w - - 0 1"), keyOf("4k3/8/8/8/8/8/8/4KR2 w - - 0 1"));
+
+    // The turned board (White on top) gives the key of the ordinary one.
+    const std::string turnable = "K7/1R6/8/8/8/8/6p1/7k w - - 0 1";
+    auto turned = strategyFromFen(turnable, FenBoard::ByKingOrder);
+    auto normal = strategyFromFen(turnable, FenBoard::Normal);
+    EXPECT_EQ(positionKey(*turned, 0), positionKey(*normal, 0));
+
+    // A piece parked off the board is not part of the position.
+    auto parked = strategyFromFen("4k3/8/8/8/8/8/8/4K2R w - - 0 1");
+    parked->pieceAt(77)->square = -1;
+    EXPECT_EQ(positionKey(*parked, 0), keyOf("4k3/8/8/8/8/8/8/4K3 w - - 0 1"));
+}
+
+TEST(PositionHistoryTest, RecordCountsAndMarksTheFirstRepetition) {
+    auto strategy = strategyFromFen("4k3/8/8/8/8/8/8/4K2R w - - 0 1");
+    const std::string white = positionKey(*strategy, 0);
+    EXPECT_EQ(positionOccurrences(*strategy, white), 0);
+    recordPosition(*strategy, 0);
+    recordPosition(*strategy, 1);
+    EXPECT_EQ(positionOccurrences(*strategy, white), 1);
+    EXPECT_FALSE(anyPositionRepeated(*strategy));
+    recordPosition(*strategy, 0);
+    EXPECT_EQ(positionOccurrences(*strategy, white), 2);
+    EXPECT_EQ(positionOccurrences(*strategy, positionKey(*strategy, 1)), 1);
+    EXPECT_TRUE(anyPositionRepeated(*strategy));
+}
+
+TEST(PositionHistoryTest, ReplayCountsEveryPositionOfTheGame) {
+    // Both knights go out and back twice: the start position stands three times, each position
+    // between twice.
+    const std::vector<std::string> knights = {"g1f3", "g8f6", "f3g1", "f6g8",
+                                              "g1f3", "g8f6", "f3g1", "f6g8"};
+    testing::UciPosition game = testing::uciPosition("startpos", knights);
+    ASSERT_TRUE(game.replay.error.empty()) << game.replay.error;
+    const WowChessStrategy& strategy = *game.strategy;
+    EXPECT_EQ(positionOccurrences(strategy, keyOf("startpos")), 3);
+    EXPECT_EQ(positionOccurrences(
+                  strategy, keyOf("rnbqkbnr/pppppppp/8/8/8/5N2/PPPPPPPP/RNBQKB1R b KQkq - 1 1")),
+              2);
+    EXPECT_EQ(positionOccurrences(
+                  strategy, keyOf("rnbqkb1r/pppppppp/5n2/8/8/5N2/PPPPPPPP/RNBQKB1R w KQkq - 2 2")),
+              2);
+    EXPECT_EQ(strategy.gameRecord.positionCounts.size(), 4u);
+    EXPECT_EQ(countSum(strategy), 9);
+    EXPECT_TRUE(anyPositionRepeated(strategy));
+
+    // No position comes back: the start position and one per move, each once.
+    testing::UciPosition opening = testing::uciPosition("startpos", {"e2e4", "e7e5", "g1f3"});
+    EXPECT_EQ(opening.strategy->gameRecord.positionCounts.size(), 4u);
+    EXPECT_EQ(countSum(*opening.strategy), 4);
+    EXPECT_FALSE(anyPositionRepeated(*opening.strategy));
+
+    // The replay stops at an illegal move: the positions before it are counted.
+    testing::UciPosition refused = testing::uciPosition("startpos", {"e2e4", "e2e4"});
+    EXPECT_FALSE(refused.replay.error.empty());
+    EXPECT_EQ(countSum(*refused.strategy), 2);
+}
+
+TEST(PositionHistoryTest, ReplayCountsACastlingAndAPromotionOnceWhenComplete) {
+    struct Case {
+        const char* fen;
+        const char* move;
+        const char* after;  // the position after the move
+    };
+    const Case cases[] = {
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1g1", "r3k2r/8/8/8/8/8/8/R4RK1 b kq - 1 1"},
+        {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "e8c8", "2kr3r/8/8/8/8/8/8/R3K2R w KQ - 1 2"},
+        {"8/P6k/8/8/8/8/8/K7 w - - 0 1", "a7a8n", "N7/7k/8/8/8/8/8/K7 b - - 0 1"},
+        {"8/P6k/8/8/8/8/8/K7 w - - 0 1", "a7a8", "Q7/7k/8/8/8/8/8/K7 b - - 0 1"},
+        {"k7/8/8/8/8/8/6p1/K7 b - - 0 1", "g2g1r", "k7/8/8/8/8/8/8/K5r1 w - - 0 1"},
+    };
+    for (const Case& test : cases) {
+        testing::UciPosition game = testing::uciPosition(test.fen, {test.move});
+        ASSERT_TRUE(game.replay.error.empty()) << test.move << ": " << game.replay.error;
+        const WowChessStrategy& strategy = *game.strategy;
+        EXPECT_EQ(positionOccurrences(strategy, keyOf(test.fen)), 1) << test.move;
+        EXPECT_EQ(positionOccurrences(strategy, keyOf(test.after)), 1) << test.move;
+        EXPECT_EQ(countSum(strategy), 2) << test.move;
+    }
+}
+
+TEST(PositionHistoryTest, CloneCarriesTheHistory) {
+    testing::UciPosition game =
+        testing::uciPosition("startpos", {"g1f3", "g8f6", "f3g1", "f6g8", "e2e4"});
+    WowChessStrategy& parent = *game.strategy;
+    ASSERT_TRUE(anyPositionRepeated(parent));
+    std::unique_ptr<WowChessStrategy> clone(parent.clone("UCI", 1));
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(clone->gameRecord.positionCounts, parent.gameRecord.positionCounts);
+    EXPECT_TRUE(anyPositionRepeated(*clone));
+    EXPECT_EQ(positionOccurrences(*clone, keyOf("startpos")), 2);
+    // The clone's board gives the keys of the parent's.
+    EXPECT_EQ(positionKey(*clone, 1), positionKey(parent, 1));
+
+    // A clone of a game without repetitions knows none either.
+    testing::UciPosition fresh = testing::uciPosition("startpos", {"e2e4"});
+    std::unique_ptr<WowChessStrategy> freshClone(fresh.strategy->clone("UCI", 0));
+    EXPECT_EQ(freshClone->gameRecord.positionCounts.size(), 2u);
+    EXPECT_FALSE(anyPositionRepeated(*freshClone));
+}
+
+}  // namespace
+}  // namespace com::brenod::quillmarch
