@@ -22,19 +22,20 @@ bool keepsLead(WowChessStrategy& strategy, const std::string& moveText, const Pi
         return false;
     }
     const int colour = king->color;
+    const int levelBefore = sideMaterial(strategy, colour) - sideMaterial(strategy, 1 - colour);
     const MoveTextTrial trial(strategy, colour, moveText);
     if (!trial.played()) {
         return false;
     }
     const int lead = sideMaterial(strategy, colour) - sideMaterial(strategy, 1 - colour);
-    if (lead <= 0) {
-        return false;
-    }
     // The opponent moves next: its captures of the side's pieces, each exchange played out.
     const PieceList pairs = findCapturablePieces(strategy, ownAscending, enemy, enemyAscending,
                                                  true, false, true, "", true, -1);
     const ChessPiece* victim = pairs.empty() ? nullptr : pairs.front();
-    return victim == nullptr || victim->exchangeGain < lead;
+    const int left = lead - (victim != nullptr ? victim->exchangeGain : 0);
+    // Level before the move, a move that gives nothing away keeps what there is to play for:
+    // only the drawing capture would have put the side ahead.
+    return left > 0 || (levelBefore == 0 && left == 0);
 }
 
 std::string lastPlayedMove(const WowChessStrategy& strategy, bool inLookahead) {

@@ -18,11 +18,13 @@ class WowChessStrategy;
 inline constexpr const char* kAvoidDrawWhileAhead = "avoidDrawWhileAhead";
 
 // Does the side of `own` (its king's colour) keep its lead with the move? After the move, played
-// on trial and taken back, the side must have more material than the opponent (pawn 1, knight 3,
-// bishop 3, rook 5, queen 9, kings left out; a promoting pawn counts as its queen), and the
-// opponent's best capture, as the capture analysis plays it out with its recaptures
-// (findCapturablePieces, every exchange to its end, with its king tests), must win back less than
-// the whole lead. A text that names no move of the side answers false.
+// on trial and taken back, the side's material (pawn 1, knight 3, bishop 3, rook 5, queen 9,
+// kings left out; a promoting pawn counts as its queen) less the opponent's, less what the
+// opponent's best capture wins (findCapturablePieces, every exchange played to its end, with its
+// king tests), must stay above zero: the capture does not win back the whole lead. A side that
+// is level before the move keeps what it has with a move that stays level that way: a draw is no
+// gain where only the drawing capture would have put it ahead. A text that names no move of the
+// side answers false.
 bool keepsLead(WowChessStrategy& strategy, const std::string& moveText, const PieceList& own,
                const PieceList& ownAscending, const PieceList& enemy,
                const PieceList& enemyAscending);

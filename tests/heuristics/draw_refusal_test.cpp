@@ -58,8 +58,15 @@ TEST(KeepsLead, TheOpponentsBestCaptureMustNotWinBackTheWholeLead) {
         {"B7/8/6Q1/4k3/4p3/4B3/K4P2/8 w - - 0 1", true, "g6g7", true},
         // A piece the opponent wins, but less than the lead: a rook ahead, a pawn lost.
         {"4k3/8/8/3p4/4P3/8/8/R3K3 w - - 0 1", true, "a1a2", true},
-        // Not ahead after the move: level material.
-        {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", true, "e1e2", false},
+        // Level before the move: a move that gives nothing away keeps what there is; taking
+        // the checking pawn would stalemate, a king step wins the pawn race.
+        {"7k/5p1p/6KP/8/8/8/P7/8 w - - 0 1", true, "g6f5", true},
+        {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", true, "e1e2", true},
+        // A knight ahead: kept by a safe knight move, lost by one next to the king. Behind,
+        // nothing lost is no lead kept.
+        {"4k3/8/3N4/8/8/8/8/4K3 w - - 0 1", true, "d6c4", true},
+        {"4k3/8/8/3N4/8/8/8/4K3 w - - 0 1", true, "d5d7", false},
+        {"4k3/3r4/8/8/8/8/8/4K3 w - - 0 1", true, "e1e2", false},
         // Black to move, a queen ahead, the queen taken by nothing.
         {"4k3/8/8/3q4/8/8/8/4K3 b - - 0 1", false, "d5d4", true},
         // Texts that name no move of the side.
