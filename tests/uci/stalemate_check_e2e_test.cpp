@@ -306,6 +306,46 @@ TEST_F(StalemateCheckEndToEnd, MateInOneBeatsThePlanMove) {
     finish(engine);
 }
 
+// The most times any position of the game has stood on the board.
+int mostRepeats(const testing::UciPosition& position) {
+    int most = 0;
+    for (const auto& [key, count] : position.strategy->gameRecord.positionCounts) {
+        most = std::max(most, count);
+    }
+    return most;
+}
+
+// A queen ahead, the king walk Kd8-d7-d8 has repeated twice: playing Kd7 once more lets Black's
+// Kb6-a7 complete a threefold repetition. At every Skill Level, two runs each, the answer neither
+// completes a threefold repetition nor leaves Black a reply that does.
+TEST_F(StalemateCheckEndToEnd, NoThreefoldRepetitionWhileAhead) {
+    const std::string fen = "1k6/3K4/2Q5/8/8/8/8/8 w - - 0 1";
+    const std::vector<std::string> moves = {"c6c8", "b8a7", "d7d8", "a7b6",
+                                            "d8d7", "b6a7", "d7d8", "a7b6"};
+    for (const int skillLevel : {0, 1, 2, 3}) {
+        SCOPED_TRACE("Skill Level " + std::to_string(skillLevel));
+        EngineSession engine({}, home_);
+        start(engine, skillLevel);
+        engine.send("setoption name Max thinking time value 9999999");
+        for (int run = 0; run < 2; ++run) {
+            engine.send("ucinewgame");
+            const Answer answer = ask(engine, positionCommand(fen, moves));
+            std::vector<std::string> played = moves;
+            played.push_back(answer.move);
+            testing::UciPosition after = testing::uciPosition(fen, played);
+            ASSERT_EQ(after.replay.error, "") << answer.move;
+            EXPECT_LT(mostRepeats(after), 3) << answer.status;
+            for (const std::string& reply : testing::legalMovesOf(after)) {
+                std::vector<std::string> replied = played;
+                replied.push_back(reply);
+                EXPECT_LT(mostRepeats(testing::uciPosition(fen, replied)), 3)
+                    << answer.status << ", then " << reply;
+            }
+        }
+        finish(engine);
+    }
+}
+
 // Skill Level 1 against a seeded random mover, each game to its end: a mate, a stalemate or the
 // ply limit. The waiting move must never be the move that leaves the opponent without a move.
 TEST_F(StalemateCheckEndToEnd, WaitingMoveNeverStalematesARandomMover) {
