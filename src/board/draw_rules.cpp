@@ -60,28 +60,39 @@ bool replyRepeats(WowChessStrategy& strategy, int moverColor, const std::string&
 
 }  // namespace
 
-bool drawsWhileAhead(WowChessStrategy& strategy, int moverColor, const std::string& moveText) {
+DrawWhileAhead drawWhileAhead(WowChessStrategy& strategy, int moverColor,
+                              const std::string& moveText) {
     const MoveTextTrial trial(strategy, moverColor, moveText);
     if (!trial.played()) {
-        return false;
+        return DrawWhileAhead::None;
     }
     const int opponent = 1 - moverColor;
     if (sideMaterial(strategy, moverColor) <= sideMaterial(strategy, opponent)) {
-        return false;
+        return DrawWhileAhead::None;
     }
     const std::string played = trial.plainMove();
     switch (sideEnd(strategy, opponent, played)) {
         case SideEnd::Stalemated:
-            return true;
+            return DrawWhileAhead::Stalemate;
         case SideEnd::Mated:
-            return false;
+            return DrawWhileAhead::None;
         case SideEnd::PlaysOn:
             break;
     }
     if (!anyPositionRepeated(strategy)) {
-        return false;
+        return DrawWhileAhead::None;
     }
-    return occurredTwice(strategy, opponent) || replyRepeats(strategy, moverColor, played);
+    return occurredTwice(strategy, opponent) || replyRepeats(strategy, moverColor, played)
+               ? DrawWhileAhead::Repetition
+               : DrawWhileAhead::None;
+}
+
+bool drawsWhileAhead(WowChessStrategy& strategy, int moverColor, const std::string& moveText) {
+    return drawWhileAhead(strategy, moverColor, moveText) != DrawWhileAhead::None;
+}
+
+bool stalematesWhileAhead(WowChessStrategy& strategy, int moverColor, const std::string& moveText) {
+    return drawWhileAhead(strategy, moverColor, moveText) == DrawWhileAhead::Stalemate;
 }
 
 }  // namespace com::brenod::quillmarch

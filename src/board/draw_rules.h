@@ -25,4 +25,17 @@ class WowChessStrategy;
 // ahead.
 bool drawsWhileAhead(WowChessStrategy& strategy, int moverColor, const std::string& moveText);
 
+// Which draw the move ends the game in while the mover's side is ahead, as drawsWhileAhead
+// decides it: none, a stalemate (asked first), or a threefold repetition.
+enum class DrawWhileAhead { None, Stalemate, Repetition };
+DrawWhileAhead drawWhileAhead(WowChessStrategy& strategy, int moverColor,
+                              const std::string& moveText);
+
+// Does the move stalemate while ahead? It does when, after it, the opponent of the side of
+// `moverColor` has no legal move and its king is not attacked (sideEnd), and the mover's side has
+// more material than the opponent's (drawWhileAhead gives Stalemate). A mate, and a stalemate
+// while level or behind, answer false: a draw can save a worse game. The text forms are
+// MoveTextTrial's; a text that names no move of a piece of `moverColor` answers false.
+bool stalematesWhileAhead(WowChessStrategy& strategy, int moverColor, const std::string& moveText);
+
 }  // namespace com::brenod::quillmarch

@@ -14,7 +14,6 @@
 #include "board/chess_piece.h"
 #include "board/chess_queen.h"
 #include "board/chess_rook.h"
-#include "board/move_text_trial.h"
 #include "board/notation.h"
 #include "board/square.h"
 #include "board/strategy.h"
@@ -263,18 +262,6 @@ int sideMaterial(WowChessStrategy& strategy, int color) {
         }
     }
     return material;
-}
-
-bool stalematesWhileAhead(WowChessStrategy& strategy, int moverColor, const std::string& moveText) {
-    const MoveTextTrial trial(strategy, moverColor, moveText);
-    if (!trial.played()) {
-        return false;
-    }
-    const int opponent = 1 - moverColor;
-    if (sideMaterial(strategy, moverColor) <= sideMaterial(strategy, opponent)) {
-        return false;
-    }
-    return sideEnd(strategy, opponent, trial.plainMove()) == SideEnd::Stalemated;
 }
 
 const LegalMove* findLegalMove(const std::vector<LegalMove>& legal, int from, int to) {

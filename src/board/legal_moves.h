@@ -63,16 +63,4 @@ SideEnd sideEnd(WowChessStrategy& strategy, int color, const std::string& lastMo
 // bishop 3, rook 5, queen 9 for every piece on a square; kings are left out.
 int sideMaterial(WowChessStrategy& strategy, int color);
 
-// Does the move stalemate while ahead? It does when, after it, the opponent of the side of
-// `moverColor` has no legal move and its king is not attacked (sideEnd), and the mover's side has
-// more material than the opponent's. A mate, and a stalemate while level or behind, answer false:
-// a draw can save a worse game.
-//
-// The move is played on trial (MoveTextTrial) and taken back: a capture lifts its victim (en
-// passant included), a castling ("O-O", "e1g1", "e1g1,h1f1", "e1g1h1f1") moves its rook too, and
-// a pawn that reaches its last row moves and counts as the queen it becomes. A text that names no
-// move of a piece of `moverColor` ("", "true", "Pat", a square without such a piece) answers
-// false. drawsWhileAhead (board/draw_rules.h) asks the same and a repetition besides.
-bool stalematesWhileAhead(WowChessStrategy& strategy, int moverColor, const std::string& moveText);
-
 }  // namespace com::brenod::quillmarch

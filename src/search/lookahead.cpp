@@ -502,9 +502,9 @@ CandidateEnd playCandidate(Evaluation& ev, const std::string& candidate, MovePro
     // A candidate that completes a threefold repetition while the engine's side is ahead, or lets
     // the opponent complete one with its reply, draws the game at once; its line is not played.
     // (A stalemate ends its line at ply 0 and is scored there.)
-    const bool repetitionDraw = candidate.size() != 8 &&
-                                drawsWhileAhead(strategy, ev.ownColour, moveText) &&
-                                !stalematesWhileAhead(strategy, ev.ownColour, moveText);
+    const bool repetitionDraw =
+        candidate.size() != 8 &&
+        drawWhileAhead(strategy, ev.ownColour, moveText) == DrawWhileAhead::Repetition;
     const double base =
         isRepeatingMove(strategy, squareToText(from) + squareToText(to), 3)
             ? castlingBonus - kRepetitionPenalty

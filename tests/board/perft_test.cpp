@@ -17,6 +17,7 @@
 #include "board/chess_queen.h"
 #include "board/chess_rook.h"
 #include "board/constants.h"
+#include "board/draw_rules.h"
 #include "board/legal_moves.h"
 #include "board/strategy.h"
 #include "board/trial_move_guard.h"

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "board/draw_rules.h"
 #include "board/legal_moves.h"
 #include "board/notation.h"
 #include "board/strategy.h"

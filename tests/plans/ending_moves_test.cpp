@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "board/chess_king.h"
+#include "board/draw_rules.h"
 #include "board/legal_moves.h"
 #include "board/piece_direction_order.h"
 #include "board/strategy.h"
