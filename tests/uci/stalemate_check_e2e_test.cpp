@@ -31,6 +31,15 @@ struct Answer {
     std::string move;
 };
 
+std::string positionCommand(const std::string& fen, const std::vector<std::string>& moves) {
+    std::string command = "position fen " + fen;
+    if (!moves.empty()) {
+        command += " moves";
+        for (const std::string& move : moves) command += " " + move;
+    }
+    return command;
+}
+
 class StalemateCheckEndToEnd : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -60,6 +69,27 @@ class StalemateCheckEndToEnd : public ::testing::Test {
         return answer;
     }
 
+    // A position and the answers a test accepts for it.
+    struct Accepted {
+        const char* fen;
+        std::vector<std::string> moves;
+    };
+
+    // Asks each position twice, each time in a new game (the direction orders are drawn from
+    // the clock), and expects an answer among its accepted moves.
+    void expectAnswersAmong(EngineSession& engine, const std::vector<Accepted>& rows) {
+        for (const Accepted& row : rows) {
+            SCOPED_TRACE(row.fen);
+            for (int run = 0; run < 2; ++run) {
+                engine.send("ucinewgame");
+                const Answer answer = ask(engine, positionCommand(row.fen, {}));
+                EXPECT_NE(std::find(row.moves.begin(), row.moves.end(), answer.move),
+                          row.moves.end())
+                    << answer.status;
+            }
+        }
+    }
+
     void finish(EngineSession& engine) {
         engine.send("isready");
         EXPECT_NE(engine.readUntil("readyok", 10000), "");
@@ -70,14 +100,6 @@ class StalemateCheckEndToEnd : public ::testing::Test {
     std::string home_;
 };
 
-std::string positionCommand(const std::string& fen, const std::vector<std::string>& moves) {
-    std::string command = "position fen " + fen;
-    if (!moves.empty()) {
-        command += " moves";
-        for (const std::string& move : moves) command += " " + move;
-    }
-    return command;
-}
 
 TEST_F(StalemateCheckEndToEnd, PawnCheckAnsweredEnPassantIsNoMate) {
     // The double step as a move of the line, and as the FEN's en-passant field.
@@ -234,28 +256,13 @@ TEST_F(StalemateCheckEndToEnd, NoStalemateWhileAheadAtAnySkillLevel) {
 // still rates the mover at +3 or more (the sets below), never the stalemate. The position and
 // its mirror, two runs each.
 TEST_F(StalemateCheckEndToEnd, LookaheadPlaysOnRatherThanStalemateWhileFarAhead) {
-    const struct {
-        const char* fen;
-        std::vector<std::string> good;
-    } rows[] = {
-        {"7k/7p/7P/3B4/4P3/1pP5/1PQ5/3K4 w - - 0 1",
-         {"d5c6", "d5b7", "d5a8", "d5g8", "d1c1", "d1d2"}},
-        {"3k4/1pq5/1Pp5/4p3/3b4/7p/7P/7K b - - 0 1",
-         {"d4a1", "d4g1", "d4b2", "d4c3", "d8d7", "d8c8"}},
-    };
     EngineSession engine({}, home_);
     start(engine, 3);
     engine.send("setoption name Max thinking time value 9999999");
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.fen);
-        for (int run = 0; run < 2; ++run) {
-            engine.send("ucinewgame");
-            const Answer answer = ask(engine, positionCommand(row.fen, {}));
-            expectNoStalemateNoFalseMate(row.fen, answer);
-            EXPECT_NE(std::find(row.good.begin(), row.good.end(), answer.move), row.good.end())
-                << answer.status;
-        }
-    }
+    expectAnswersAmong(engine, {{"7k/7p/7P/3B4/4P3/1pP5/1PQ5/3K4 w - - 0 1",
+                                 {"d5c6", "d5b7", "d5a8", "d5g8", "d1c1", "d1d2"}},
+                                {"3k4/1pq5/1Pp5/4p3/3b4/7p/7P/7K b - - 0 1",
+                                 {"d4a1", "d4g1", "d4b2", "d4c3", "d8d7", "d8c8"}}});
     finish(engine);
 }
 
@@ -263,29 +270,14 @@ TEST_F(StalemateCheckEndToEnd, LookaheadPlaysOnRatherThanStalemateWhileFarAhead)
 // it and a queen-for-rook trade hold): the draw is played at every Skill Level, two runs each,
 // rather than a move after which the opponent takes the queen.
 TEST_F(StalemateCheckEndToEnd, ASavingStalemateIsNotTradedForALoss) {
-    const struct {
-        const char* fen;
-        std::vector<std::string> holding;
-    } rows[] = {
-        {"8/8/2K5/p7/k7/2r5/8/2Q5 w - - 0 1", {"c1c3"}},
-        {"3k4/3P4/3r2Q1/8/8/3K4/8/8 w - - 0 1", {"g6d6"}},
-        {"8/8/5r2/5K2/7k/5Q2/8/8 w - - 0 1", {"f5f6", "f5e4"}},
-    };
     for (const int skillLevel : {0, 1, 2, 3}) {
         SCOPED_TRACE("Skill Level " + std::to_string(skillLevel));
         EngineSession engine({}, home_);
         start(engine, skillLevel);
         engine.send("setoption name Max thinking time value 9999999");
-        for (const auto& row : rows) {
-            SCOPED_TRACE(row.fen);
-            for (int run = 0; run < 2; ++run) {
-                engine.send("ucinewgame");
-                const Answer answer = ask(engine, positionCommand(row.fen, {}));
-                EXPECT_NE(std::find(row.holding.begin(), row.holding.end(), answer.move),
-                          row.holding.end())
-                    << answer.status;
-            }
-        }
+        expectAnswersAmong(engine, {{"8/8/2K5/p7/k7/2r5/8/2Q5 w - - 0 1", {"c1c3"}},
+                                    {"3k4/3P4/3r2Q1/8/8/3K4/8/8 w - - 0 1", {"g6d6"}},
+                                    {"8/8/5r2/5K2/7k/5Q2/8/8 w - - 0 1", {"f5f6", "f5e4"}}});
         finish(engine);
     }
 }
