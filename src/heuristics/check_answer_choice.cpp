@@ -7,7 +7,6 @@
 #include "board/chess_king.h"
 #include "board/chess_piece.h"
 #include "board/draw_rules.h"
-#include "board/legal_moves.h"
 #include "heuristics/check_and_mate.h"
 #include "heuristics/draw_refusal.h"
 
@@ -27,18 +26,14 @@ bool answerCheckWithoutDrawWhileAhead(WowChessStrategy& strategy, std::vector<Mo
         !drawsWhileAhead(strategy, king->color, out.front().move)) {
         return true;
     }
-    const auto keepsTheLead = [&](const std::string& move) {
-        return !drawsWhileAhead(strategy, king->color, move) &&
-               keepsLead(strategy, move, kingSide, kingSideAscending, checkingSide,
-                         checkingSideAscending);
-    };
     std::vector<MoveProposal> every;
     isComputerCheckedMate(strategy, every, kingSide, kingSideAscending, checkingSide,
                           checkingSideAscending, false, side, gameName, sliderCoverOrder, true,
                           inLookahead, deepAnswer);
     // The list holds the answer found last first.
     for (auto answer = every.rbegin(); answer != every.rend(); ++answer) {
-        if (keepsTheLead(answer->move)) {
+        if (playsOnKeepingTheLead(strategy, answer->move, kingSide, kingSideAscending,
+                                  checkingSide, checkingSideAscending)) {
             out.front().move = answer->move;
             return true;
         }

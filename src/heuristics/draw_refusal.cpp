@@ -38,10 +38,20 @@ bool keepsLead(WowChessStrategy& strategy, const std::string& moveText, const Pi
     return left > 0 || (levelBefore == 0 && left == 0);
 }
 
+bool playsOnKeepingTheLead(WowChessStrategy& strategy, const std::string& moveText,
+                           const PieceList& own, const PieceList& ownAscending,
+                           const PieceList& enemy, const PieceList& enemyAscending) {
+    const ChessPiece* king = firstKingOf(own);
+    return king != nullptr && !drawsWhileAhead(strategy, king->color, moveText) &&
+           keepsLead(strategy, moveText, own, ownAscending, enemy, enemyAscending);
+}
+
 std::string lastPlayedMove(const WowChessStrategy& strategy, bool inLookahead) {
-    const std::vector<std::string>& moves =
-        inLookahead ? strategy.gameRecord.lookaheadMoves : strategy.gameRecord.moveHistory;
-    return moves.empty() ? std::string() : moves.back();
+    if (!inLookahead) {
+        return strategy.lastMove();
+    }
+    const std::vector<std::string>& line = strategy.gameRecord.lookaheadMoves;
+    return line.empty() ? std::string() : line.back();
 }
 
 std::string firstLegalMoveKeepingTheLead(WowChessStrategy& strategy, const PieceList& own,
@@ -52,14 +62,12 @@ std::string firstLegalMoveKeepingTheLead(WowChessStrategy& strategy, const Piece
     if (king == nullptr) {
         return {};
     }
-    const int colour = king->color;
-    for (const LegalMove& move : legalMoves(strategy, colour, lastMove)) {
+    for (const LegalMove& move : legalMoves(strategy, king->color, lastMove)) {
         if (move.isCastling) {
             continue;
         }
         const std::string text = legalMoveText(move);
-        if (!drawsWhileAhead(strategy, colour, text) &&
-            keepsLead(strategy, text, own, ownAscending, enemy, enemyAscending)) {
+        if (playsOnKeepingTheLead(strategy, text, own, ownAscending, enemy, enemyAscending)) {
             return text;
         }
     }

@@ -29,14 +29,20 @@ bool keepsLead(WowChessStrategy& strategy, const std::string& moveText, const Pi
                const PieceList& ownAscending, const PieceList& enemy,
                const PieceList& enemyAscending);
 
+// Does the move play on with the lead? It neither draws while ahead (drawsWhileAhead) nor loses
+// the lead (keepsLead): the test a move must pass to be played in place of a refused draw.
+bool playsOnKeepingTheLead(WowChessStrategy& strategy, const std::string& moveText,
+                           const PieceList& own, const PieceList& ownAscending,
+                           const PieceList& enemy, const PieceList& enemyAscending);
+
 // The move played last on the board the choosers look at: the look-ahead line's last move inside
 // the look-ahead, the game's last move otherwise; empty when there is none. An en-passant capture
 // is legal only right after the double step it names.
 std::string lastPlayedMove(const WowChessStrategy& strategy, bool inLookahead);
 
 // The first legal move of the side of `own`, in the order the legal-move walk finds them and
-// castlings left out, that neither draws while ahead nor loses the lead (keepsLead); empty when
-// there is none. lastMove as for lastPlayedMove.
+// castlings left out, that plays on with the lead (playsOnKeepingTheLead); empty when there is
+// none. lastMove as for lastPlayedMove.
 std::string firstLegalMoveKeepingTheLead(WowChessStrategy& strategy, const PieceList& own,
                                          const PieceList& ownAscending, const PieceList& enemy,
                                          const PieceList& enemyAscending,
