@@ -32,8 +32,8 @@ bool answerCheckWithoutDrawWhileAhead(WowChessStrategy& strategy, std::vector<Mo
                           inLookahead, deepAnswer);
     // The list holds the answer found last first.
     for (auto answer = every.rbegin(); answer != every.rend(); ++answer) {
-        if (playsOnKeepingTheLead(strategy, answer->move, kingSide, kingSideAscending,
-                                  checkingSide, checkingSideAscending)) {
+        if (playsOnKeepingTheLead(strategy, answer->move, kingSide, kingSideAscending, checkingSide,
+                                  checkingSideAscending)) {
             out.front().move = answer->move;
             return true;
         }

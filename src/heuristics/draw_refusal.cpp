@@ -79,8 +79,8 @@ MoveProposal replacementForRefusedDraw(WowChessStrategy& strategy, const MovePro
                                        const PieceList& enemy, const PieceList& enemyAscending,
                                        const std::string& lastMove) {
     MoveProposal replacement = draw;
-    const std::string keeping = firstLegalMoveKeepingTheLead(strategy, own, ownAscending, enemy,
-                                                             enemyAscending, lastMove);
+    const std::string keeping =
+        firstLegalMoveKeepingTheLead(strategy, own, ownAscending, enemy, enemyAscending, lastMove);
     if (!keeping.empty()) {
         replacement.move = keeping;
         replacement.name = kAvoidDrawWhileAhead;
