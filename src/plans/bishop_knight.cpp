@@ -63,7 +63,7 @@ MoveProposal KingBisshopAndKnight::proposeMove(const std::string& gameName, bool
         // The routine's own rule keeps the opponent a move whatever the material; the plans'
         // stalemate test also sees the stalemates that rule misses (a pinned piece counts there
         // as able to move).
-        stalemate = stalemate || drawsWhileAhead(owner, *king, square);
+        stalemate = stalemate || pieceStepDrawsWhileAhead(owner, *king, square);
         const double distance = powerDistance(square, target);
         if (!unsafe && !stalemate && distance < best) {
             choice = square;
@@ -108,7 +108,7 @@ MoveProposal KingBisshopAndKnight::proposeMove(const std::string& gameName, bool
             if (!exposed() && !kingAttacked(king, opponent) &&
                 powerDistance(square, target) < knightDistance) {
                 trial.restore();
-                if (drawsWhileAhead(owner, *knight, square)) {
+                if (pieceStepDrawsWhileAhead(owner, *knight, square)) {
                     continue;
                 }
                 reinstallSideLists(owner, gameName);

@@ -20,8 +20,8 @@ class WowChessStrategy;
 // king, the opponent king, the heavy piece, a pawn), never proposes a move that leaves its own
 // king attacked, and puts every piece it moved on trial back on its square. Nor does it propose
 // a move that ends the game in a draw while its side is ahead, by stalemate or by threefold
-// repetition (drawsWhileAhead in ending_support.h): it refuses that choice and goes on to its next
-// one, as after any other refusal, and proposes nothing when no choice is left.
+// repetition (pieceStepDrawsWhileAhead in ending_support.h): it refuses that choice and goes on to
+// its next one, as after any other refusal, and proposes nothing when no choice is left.
 
 // King and queen, or king and exactly one rook, against a lone king: mate it.
 class KingQueenOrTower : public ChessEnding {

@@ -69,9 +69,8 @@ bool ownPieceCanBeWon(WowChessStrategy& strategy, const PieceList& ownAscending,
     return hasVictim(pairs);
 }
 
-bool drawsWhileAhead(WowChessStrategy& strategy, const ChessPiece& piece, int square) {
-    return com::brenod::quillmarch::drawsWhileAhead(strategy, piece.color,
-                                                    moveTextOf(piece.square, square, false));
+bool pieceStepDrawsWhileAhead(WowChessStrategy& strategy, const ChessPiece& piece, int square) {
+    return drawsWhileAhead(strategy, piece.color, moveTextOf(piece.square, square, false));
 }
 
 void reinstallSideLists(WowChessStrategy& strategy, const std::string& gameName) {

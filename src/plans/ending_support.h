@@ -61,7 +61,7 @@ bool ownPieceCanBeWon(WowChessStrategy& strategy, const PieceList& ownAscending,
 // never refused, nor a draw while level or behind. The test plays the move on trial itself, so
 // ask it with the piece on its own square, after any trial of the routine is undone. A plan that
 // refuses a move goes on to its next choice, as it does for any other refused move.
-bool drawsWhileAhead(WowChessStrategy& strategy, const ChessPiece& piece, int square);
+bool pieceStepDrawsWhileAhead(WowChessStrategy& strategy, const ChessPiece& piece, int square);
 
 // Writes the current board's stored copies of its side lists back as its side lists, as a
 // routine does before it hands out a move.

@@ -132,7 +132,7 @@ void heavyPieceMateMove(WowChessStrategy& strategy, std::string& out, const Piec
             }
             const std::string move = moveTextOf(from, square, false);
             if (!isRepeatingMove(strategy, move, 2) &&
-                !drawsWhileAhead(strategy, *heavy, square)) {
+                !pieceStepDrawsWhileAhead(strategy, *heavy, square)) {
                 return move;
             }
         }

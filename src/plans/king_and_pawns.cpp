@@ -147,7 +147,7 @@ MoveProposal KingAndPawns::proposeMove(const std::string& gameName, bool side, i
             }
             trial.restore();
             // A push or a promotion that draws while ahead is refused like the others.
-            if (drawsWhileAhead(owner, *pawn, square)) {
+            if (pieceStepDrawsWhileAhead(owner, *pawn, square)) {
                 continue;
             }
             result.move = moveTextOf(from, square, false);
@@ -187,7 +187,7 @@ MoveProposal KingAndPawns::proposeMove(const std::string& gameName, bool side, i
         // The routine's own rule keeps the opponent a move whatever the material; the plans'
         // stalemate test also sees the stalemates that rule misses (a pinned piece counts there
         // as able to move).
-        stalemate = stalemate || drawsWhileAhead(owner, *king, square);
+        stalemate = stalemate || pieceStepDrawsWhileAhead(owner, *king, square);
         const double distance = supportDistance(square, goal, leader->square);
         if (stalemate || distance > best ||
             isRepeatingMove(owner, moveTextOf(from, square, false), 2)) {

@@ -68,7 +68,7 @@ MoveProposal KingQueenOrTower::proposeMove(const std::string& /*gameName*/, bool
             unsafe = bestCaptureNames(opponent, square) || kingAttacked(king, opponent) ||
                      ownPieceExposed(own, ownAscending, opponent, opponentAscending);
         }
-        lastStalemate = drawsWhileAhead(owner, *king, square);
+        lastStalemate = pieceStepDrawsWhileAhead(owner, *king, square);
         const double distance = powerDistance(square, target);
         if (!unsafe && !lastStalemate && distance > kKingsTouchDistance && distance < best) {
             choice = square;
