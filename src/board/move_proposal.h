@@ -15,11 +15,10 @@ namespace com::brenod::quillmarch {
 //     resetProposal(rec);
 // A caller that wants to keep a result copies the record before the same heuristic runs again
 // on its thread. The record has copies only (no move operations), so vectors of proposals copy.
-// How a Skill Level 3 look-ahead line ended for the engine's side, so that a line that throws a
-// won game away as a draw is chosen only when no line keeps the side ahead.
+// How a Skill Level 3 look-ahead line ended for the engine's side, so that the draw rule of the
+// look-ahead's choice finds the candidates that throw a won game away as a draw.
 enum class LineEnd : std::int8_t {
-    Unknown,        // not a look-ahead line, or a line that ended level or behind
-    Ahead,          // the line ended with the engine's side ahead in material, or mating
+    Unknown,        // not a look-ahead line, or a line that did not end in a draw while ahead
     DrawWhileAhead  // the line ended in a draw (stalemate, repetition) with the side ahead
 };
 

@@ -152,7 +152,7 @@ public:
     std::vector<std::string> enemyPieceSquares;  // square snapshot of the other side
     std::vector<int> spareList;                  // nothing fills it
     MoveProposal resultProposal;                 // the proposal a worker clone chose
-    MoveProposal aheadLineProposal;  // the clone's best look-ahead line that ended ahead
+    std::vector<MoveProposal> lineProposals;  // the clone's scored look-ahead lines, best first
     bool deciding = true;       // the decision is still open
     int workerIndex = -1;       // the worker running the move chooser on this strategy
     std::string lookaheadLastMove;  // the move the look-ahead played last in its line

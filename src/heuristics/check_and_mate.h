@@ -44,9 +44,10 @@ void isComputerCheckedMate(WowChessStrategy& strategy, std::vector<MoveProposal>
 // The answer to a check that keeps a won game going. out is filled as by isComputerCheckedMate
 // with allAnswers clear (one record). When that record's move ends the game in a draw while the
 // king's side is ahead (drawsWhileAhead: a stalemate of the checking side, or a threefold
-// repetition), it gives way to an answer that neither draws nor loses the lead (keepsLead): the
-// first such answer of every answer, in the order found, or else the first such legal move (the
-// answer list leaves out some legal king steps), which is then named "avoidDrawWhileAhead".
+// repetition), it gives way to an answer that plays on keeping the lead (DrawRefusal, the test of
+// playsOnKeepingTheLead): the first such answer of every answer, in the order found, or else the
+// first such legal move (the answer list leaves out some legal king steps), which is then named
+// "avoidDrawWhileAhead".
 // Returns false when no answer keeps the lead; out then holds the drawing answer, which saves
 // the game better than a move that loses the lead. A mate ("true") and a king not in check come
 // back as isComputerCheckedMate gives them.

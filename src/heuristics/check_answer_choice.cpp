@@ -4,9 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "board/chess_king.h"
-#include "board/chess_piece.h"
-#include "board/draw_rules.h"
 #include "heuristics/check_and_mate.h"
 #include "heuristics/draw_refusal.h"
 
@@ -21,33 +18,28 @@ bool answerCheckWithoutDrawWhileAhead(WowChessStrategy& strategy, std::vector<Mo
     isComputerCheckedMate(strategy, out, kingSide, kingSideAscending, checkingSide,
                           checkingSideAscending, false, side, gameName, sliderCoverOrder, false,
                           inLookahead, deepAnswer);
-    const ChessPiece* king = firstKingOf(kingSide);
-    if (out.empty() || king == nullptr ||
-        !drawsWhileAhead(strategy, king->color, out.front().move)) {
+    DrawRefusal refusal(strategy, kingSide, kingSideAscending, checkingSide, checkingSideAscending);
+    if (out.empty() || !refusal.refuses(out.front())) {
         return true;
     }
     std::vector<MoveProposal> every;
     isComputerCheckedMate(strategy, every, kingSide, kingSideAscending, checkingSide,
                           checkingSideAscending, false, side, gameName, sliderCoverOrder, true,
                           inLookahead, deepAnswer);
-    // The list holds the answer found last first.
-    for (auto answer = every.rbegin(); answer != every.rend(); ++answer) {
-        if (playsOnKeepingTheLead(strategy, answer->move, kingSide, kingSideAscending, checkingSide,
-                                  checkingSideAscending)) {
-            out.front().move = answer->move;
-            return true;
-        }
+    // The list holds the answer found last first: the answers are tried in the order found. The
+    // list leaves out some legal king steps, and every legal move answers the check, so the
+    // refusal's legal-move walk comes after them.
+    const std::vector<MoveProposal> answers(every.rbegin(), every.rend());
+    const MoveProposal chosen =
+        refusal.choose(out.front(), answers, lastPlayedMove(strategy, inLookahead));
+    if (chosen.move == refusal.draw().move) {
+        return false;
     }
-    // The list leaves out some legal king steps; every legal move answers the check.
-    const std::string legal =
-        firstLegalMoveKeepingTheLead(strategy, kingSide, kingSideAscending, checkingSide,
-                                     checkingSideAscending, lastPlayedMove(strategy, inLookahead));
-    if (!legal.empty()) {
-        out.front().move = legal;
+    out.front().move = chosen.move;
+    if (chosen.name == kAvoidDrawWhileAhead) {
         out.front().name = kAvoidDrawWhileAhead;
-        return true;
     }
-    return false;
+    return true;
 }
 
 }  // namespace com::brenod::quillmarch

@@ -1,4 +1,5 @@
-// What the move choosers share to refuse a draw while ahead only for a move that keeps the lead.
+// What every move chooser uses to refuse a draw while ahead only for a move that plays on
+// keeping the lead.
 
 #include "heuristics/draw_refusal.h"
 
@@ -13,6 +14,26 @@
 #include "heuristics/capture_analysis.h"
 
 namespace com::brenod::quillmarch {
+
+namespace {
+
+// Has the opponent a legal reply, on the board as it stands, that mates the king's side at once?
+// lastMove is the move just played, for an en-passant reply. Only a reply that leaves the king
+// attacked can mate, so the legal-move walk of the king's side runs for those alone.
+bool opponentMatesAtOnce(WowChessStrategy& strategy, const ChessPiece& king,
+                         const std::string& lastMove) {
+    const int opponent = 1 - king.color;
+    for (const LegalMove& reply : legalMoves(strategy, opponent, lastMove)) {
+        const MoveTextTrial trial(strategy, opponent, legalMoveText(reply));
+        if (trial.played() && isSquareAttacked(strategy, king.square, opponent) &&
+            sideEnd(strategy, king.color, trial.plainMove()) == SideEnd::Mated) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
 
 bool keepsLead(WowChessStrategy& strategy, const std::string& moveText, const PieceList& own,
                const PieceList& ownAscending, const PieceList& enemy,
@@ -42,8 +63,32 @@ bool playsOnKeepingTheLead(WowChessStrategy& strategy, const std::string& moveTe
                            const PieceList& own, const PieceList& ownAscending,
                            const PieceList& enemy, const PieceList& enemyAscending) {
     const ChessPiece* king = firstKingOf(own);
-    return king != nullptr && !drawsWhileAhead(strategy, king->color, moveText) &&
-           keepsLead(strategy, moveText, own, ownAscending, enemy, enemyAscending);
+    if (king == nullptr || moveText.empty()) {
+        return false;
+    }
+    const int colour = king->color;
+    if (drawsWhileAhead(strategy, colour, moveText)) {
+        return false;
+    }
+    {
+        const MoveTextTrial trial(strategy, colour, moveText);
+        if (!trial.played()) {
+            return false;
+        }
+        switch (sideEnd(strategy, 1 - colour, trial.plainMove())) {
+            case SideEnd::Mated:
+                return true;
+            case SideEnd::Stalemated:
+                // Only a stalemate while level or behind gets here: it keeps no lead.
+                return false;
+            case SideEnd::PlaysOn:
+                break;
+        }
+        if (opponentMatesAtOnce(strategy, *king, trial.plainMove())) {
+            return false;
+        }
+    }
+    return keepsLead(strategy, moveText, own, ownAscending, enemy, enemyAscending);
 }
 
 std::string lastPlayedMove(const WowChessStrategy& strategy, bool inLookahead) {
@@ -63,9 +108,6 @@ std::string firstLegalMoveKeepingTheLead(WowChessStrategy& strategy, const Piece
         return {};
     }
     for (const LegalMove& move : legalMoves(strategy, king->color, lastMove)) {
-        if (move.isCastling) {
-            continue;
-        }
         const std::string text = legalMoveText(move);
         if (playsOnKeepingTheLead(strategy, text, own, ownAscending, enemy, enemyAscending)) {
             return text;
@@ -74,15 +116,39 @@ std::string firstLegalMoveKeepingTheLead(WowChessStrategy& strategy, const Piece
     return {};
 }
 
-MoveProposal replacementForRefusedDraw(WowChessStrategy& strategy, const MoveProposal& draw,
-                                       const PieceList& own, const PieceList& ownAscending,
-                                       const PieceList& enemy, const PieceList& enemyAscending,
-                                       const std::string& lastMove) {
-    MoveProposal replacement = draw;
-    const std::string keeping =
-        firstLegalMoveKeepingTheLead(strategy, own, ownAscending, enemy, enemyAscending, lastMove);
-    if (!keeping.empty()) {
-        replacement.move = keeping;
+bool DrawRefusal::refuses(const MoveProposal& proposal) {
+    const ChessPiece* king = firstKingOf(own_);
+    if (!proposal.hasMove() || king == nullptr ||
+        !drawsWhileAhead(strategy_, king->color, proposal.move)) {
+        return false;
+    }
+    if (!draw_.hasMove()) {
+        draw_ = proposal;
+    }
+    return true;
+}
+
+bool DrawRefusal::keepsTheLead(const std::string& moveText) {
+    return playsOnKeepingTheLead(strategy_, moveText, own_, ownAscending_, enemy_, enemyAscending_);
+}
+
+MoveProposal DrawRefusal::choose(const MoveProposal& chosen,
+                                 const std::vector<MoveProposal>& alternatives,
+                                 const std::string& lastMove) {
+    if (!draw_.hasMove() || (chosen.hasMove() && keepsTheLead(chosen.move))) {
+        return chosen;
+    }
+    for (const MoveProposal& alternative : alternatives) {
+        if (alternative.hasMove() && alternative.move != chosen.move &&
+            alternative.move != draw_.move && keepsTheLead(alternative.move)) {
+            return alternative;
+        }
+    }
+    MoveProposal replacement = draw_;
+    const std::string legal = firstLegalMoveKeepingTheLead(strategy_, own_, ownAscending_, enemy_,
+                                                           enemyAscending_, lastMove);
+    if (!legal.empty()) {
+        replacement.move = legal;
         replacement.name = kAvoidDrawWhileAhead;
     }
     return replacement;

@@ -7,7 +7,6 @@
 
 #include "board/chess_king.h"
 #include "board/chess_piece.h"
-#include "board/draw_rules.h"
 #include "board/notation.h"
 #include "board/strategy.h"
 #include "heuristics/draw_refusal.h"
@@ -67,9 +66,7 @@ MoveProposal* fallbackPieceMove(WowChessStrategy& strategy, const PieceList& own
 
     // A move that ends the game in a draw while the side is ahead throws a won game away: it is
     // passed over like a piece type without a move and kept only as the last resort.
-    const ChessPiece* king = firstKingOf(ownPieces);
-    const int colour = king != nullptr ? king->color : -1;
-    MoveProposal drawing;
+    DrawRefusal refusal(strategy, ownPieces, ownPiecesAscending, enemyPieces, enemyPiecesAscending);
 
     // Asks pieceMove and copies its answer; true when it carries a move.
     auto ask = [&](const std::string& key, int pass, bool captureFlag) {
@@ -84,23 +81,12 @@ MoveProposal* fallbackPieceMove(WowChessStrategy& strategy, const PieceList& own
         if (pass == 1 && captureFlag && key != kKing && !result.hasMove()) {
             captureFoundNothing[pawnOrder ? 0 : 1] = true;
         }
-        if (result.hasMove() && colour >= 0 && drawsWhileAhead(strategy, colour, result.move)) {
-            if (!drawing.hasMove()) {
-                drawing = result;
-            }
-            return false;
-        }
-        return result.hasMove();
+        return result.hasMove() && !refusal.refuses(result);
     };
-    // The move found comes back with the refused draw in its place when it does not keep the
-    // lead: a draw saves a game that such a move loses.
+    // The move found, or every move found drew: the refusal says what is played (the move found
+    // when it keeps the lead, else a legal move that does, else the draw).
     auto found = [&]() {
-        if (drawing.hasMove() && !keepsLead(strategy, result.move, ownPieces, ownPiecesAscending,
-                                            enemyPieces, enemyPiecesAscending)) {
-            result = replacementForRefusedDraw(strategy, drawing, ownPieces, ownPiecesAscending,
-                                               enemyPieces, enemyPiecesAscending,
-                                               lastPlayedMove(strategy, inLookahead));
-        }
+        result = refusal.choose(result, {}, lastPlayedMove(strategy, inLookahead));
         return &result;
     };
 
@@ -125,14 +111,7 @@ MoveProposal* fallbackPieceMove(WowChessStrategy& strategy, const PieceList& own
             }
         }
     }
-    if (drawing.hasMove()) {
-        // Every move the passes found draws: a legal move that keeps the lead takes its place,
-        // named for what found it, and only when there is none does the draw stand.
-        result = replacementForRefusedDraw(strategy, drawing, ownPieces, ownPiecesAscending,
-                                           enemyPieces, enemyPiecesAscending,
-                                           lastPlayedMove(strategy, inLookahead));
-    }
-    return &result;
+    return found();
 }
 
 }  // namespace com::brenod::quillmarch

@@ -17,12 +17,11 @@ class WowChessStrategy;
 // material of 40 or more pawns get 6 of the 10 order values and the queen one; with 39 or less
 // pawns get 4, the queen is never moved and the king is not asked in the capture pass.
 // A move that ends the game in a draw while the side is ahead (drawsWhileAhead: a stalemate or a
-// threefold repetition) counts as no move and the walk goes on; the first such move is kept. A
-// move found later stands only when it keeps the lead (keepsLead). Otherwise, and when every
-// move found draws, the first legal move of the side that neither draws nor loses the lead
-// (castlings left out) takes the draw's place, with the draw's weight and the name
-// "avoidDrawWhileAhead" (replacementForRefusedDraw); only when no legal move keeps the lead does
-// the draw stand.
+// threefold repetition) counts as no move and the walk goes on; the first such move is kept as
+// the draw (DrawRefusal). A move found later stands only when it plays on keeping the lead
+// (playsOnKeepingTheLead). Otherwise, and when every move found draws, the first legal move of
+// the side that does takes the draw's place, with the draw's weight and the name
+// "avoidDrawWhileAhead"; only when no legal move keeps the lead does the draw stand.
 MoveProposal* fallbackPieceMove(WowChessStrategy& strategy, const PieceList& ownPieces,
                                 const PieceList& ownPiecesAscending, const PieceList& enemyPieces,
                                 const PieceList& enemyPiecesAscending, const std::string& gameName,

@@ -225,10 +225,10 @@ std::string WowChessStrategy::findMove(const std::string& gameMoves, const std::
                 return resultText(winner);
             }
             std::vector<MoveProposal> proposals;
-            std::vector<MoveProposal> aheadLines;
+            std::vector<MoveProposal> lines;
             for (WowChessStrategy* clone : finishedClones) {
                 proposals.push_back(*clone->getResultProposal());
-                aheadLines.push_back(clone->aheadLineProposal);
+                lines.insert(lines.end(), clone->lineProposals.begin(), clone->lineProposals.end());
                 if (clone->getInstanceName() == "cloned0") {
                     // The clone's plans are deleted with the clone: the map keeps this
                     // strategy's own plan of the same class instead.
@@ -242,9 +242,14 @@ std::string WowChessStrategy::findMove(const std::string& gameMoves, const std::
                     }
                 }
             }
-            // 5.5, and a draw while ahead gives way to the best line of any worker that ended
-            // with the engine's side still ahead.
-            winner = preferLineKeepingTheLead(mergeWorkerProposals(proposals), aheadLines);
+            // 5.5, then the draw rule over every worker's lines at once, on this strategy's
+            // board, which stands as the search found it.
+            std::stable_sort(
+                lines.begin(), lines.end(),
+                [](const MoveProposal& a, const MoveProposal& b) { return a.weight > b.weight; });
+            winner = preferLineKeepingTheLead(*this, mergeWorkerProposals(proposals), lines,
+                                              ownDescending, ownPiecesAscending, enemyPieces,
+                                              enemyPiecesAscending, lastMove());
         }
 
         // 6. The status line; the elapsed time is read after the weight is written.

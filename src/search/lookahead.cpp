@@ -26,6 +26,7 @@
 #include "board/notation.h"
 #include "board/strategy.h"
 #include "board/trial_move_guard.h"
+#include "heuristics/draw_refusal.h"
 #include "heuristics/exchange.h"
 #include "heuristics/probes.h"
 #include "heuristics/quiet_move.h"
@@ -182,9 +183,6 @@ public:
         return sideMaterial(strategy_, ownColour) > sideMaterial(strategy_, 1 - ownColour);
     }
 
-    // How a line that was not drawn ended, counted on its last position.
-    LineEnd lineEndOnBoard() { return ownSideAhead() ? LineEnd::Ahead : LineEnd::Unknown; }
-
 private:
     WowChessStrategy& strategy_;
     PieceList& ownMember_;
@@ -307,7 +305,6 @@ CandidateEnd playLine(Evaluation& ev, const std::string& moveText, const ChessPi
     const double noMovePenalty = kNoMovePenalty / ev.mateBase;
     MoveProposal P;
     std::string lastMove = moveText;
-    bool endSettled = false;  // a draw or a mate ended the line and said how it ended
     for (int ply = 0; ply <= ev.plyLimit; ++ply) {
         if (timeIsUp(ev)) {
             return CandidateEnd::TimeUp;
@@ -352,7 +349,6 @@ CandidateEnd playLine(Evaluation& ev, const std::string& moveText, const ChessPi
         if (P.move == "Pat") {
             score += -kPatPenalty * std::pow(ev.captureBase, e);
             R.lineEnd = ev.ownSideAhead() ? LineEnd::DrawWhileAhead : LineEnd::Unknown;
-            endSettled = true;
             break;
         }
         if (P.move == "false") {
@@ -365,7 +361,6 @@ CandidateEnd playLine(Evaluation& ev, const std::string& moveText, const ChessPi
                 R.name = "isComputerCheckedMate";
                 R.level = 0;
                 R.detail = "mate";
-                R.lineEnd = LineEnd::Ahead;
                 return CandidateEnd::ImmediateMate;
             }
             const double near = nearPlyDecay.load(std::memory_order_relaxed);
@@ -373,13 +368,10 @@ CandidateEnd playLine(Evaluation& ev, const std::string& moveText, const ChessPi
             if (!odd) {
                 ev.mateBase = ply < kNearEnemyMatePlies ? near : far;
                 score += kMateScore * std::pow(ev.mateBase, e - 1);
-                R.lineEnd = LineEnd::Ahead;
             } else {
                 ev.mateBase = ply < kNearOwnMatePlies ? near : far;
                 score -= kMateScore * std::pow(ev.mateBase, e - 1);
-                R.lineEnd = LineEnd::Unknown;
             }
-            endSettled = true;
             break;
         }
 
@@ -398,9 +390,6 @@ CandidateEnd playLine(Evaluation& ev, const std::string& moveText, const ChessPi
     R.weight = score;
     R.name = P.name;
     R.move = moveText;
-    if (!endSettled) {
-        R.lineEnd = ev.lineEndOnBoard();
-    }
     proposals.push_back(R);
     return CandidateEnd::Scored;
 }
@@ -480,11 +469,6 @@ CandidateEnd playCandidate(Evaluation& ev, const std::string& candidate, MovePro
         R.weight = kPlanMoveWeight + castlingBonus;
         R.name = ev.planName;
         R.move = moveText;
-        {
-            // No line is played: the plan's move ends where it lands.
-            const MoveTextTrial planned(strategy, ev.ownColour, moveText);
-            R.lineEnd = ev.lineEndOnBoard();
-        }
         proposals.push_back(R);
         return CandidateEnd::Scored;
     }
@@ -586,19 +570,20 @@ bool matesAtOnce(WowChessStrategy& strategy, int colour, const std::string& move
 
 }  // namespace
 
-MoveProposal preferLineKeepingTheLead(const MoveProposal& chosen,
-                                      const std::vector<MoveProposal>& aheadLines) {
-    if (chosen.lineEnd != LineEnd::DrawWhileAhead) {
-        return chosen;
-    }
-    const MoveProposal* best = nullptr;
-    for (const MoveProposal& line : aheadLines) {
-        if (line.hasMove() && line.lineEnd == LineEnd::Ahead &&
-            (best == nullptr || line.weight > best->weight)) {
-            best = &line;
+MoveProposal preferLineKeepingTheLead(WowChessStrategy& strategy, const MoveProposal& chosen,
+                                      const std::vector<MoveProposal>& lines, const PieceList& own,
+                                      const PieceList& ownAscending, const PieceList& enemy,
+                                      const PieceList& enemyAscending,
+                                      const std::string& lastMove) {
+    DrawRefusal refusal(strategy, own, ownAscending, enemy, enemyAscending);
+    // The heaviest candidate that itself draws while ahead is the draw; a line that meets a
+    // stalemate later on was drawn by the modelled replies, not by its candidate.
+    for (const MoveProposal& line : lines) {
+        if (line.lineEnd == LineEnd::DrawWhileAhead && refusal.refuses(line)) {
+            break;
         }
     }
-    return best != nullptr ? *best : chosen;
+    return refusal.choose(chosen, lines, lastMove);
 }
 
 std::vector<std::string> candidateSlice(const std::vector<std::string>& candidates,
@@ -641,7 +626,7 @@ MoveProposal* evaluateCandidateSlice(WowChessStrategy& strategy, PieceList& ownP
                                      int workerCount, int remainingMs) {
     thread_local MoveProposal result;
     resetProposal(result);
-    strategy.aheadLineProposal = MoveProposal();
+    strategy.lineProposals.clear();
     if (stopRequested()) {
         return &result;
     }
@@ -711,16 +696,15 @@ MoveProposal* evaluateCandidateSlice(WowChessStrategy& strategy, PieceList& ownP
                          [](const MoveProposal& a, const MoveProposal& b) {
                              return a.weight > b.weight;
                          });
-        // The heaviest line that ended ahead is kept for the merge of the workers' choices: a
-        // draw another worker chose gives way to it.
-        const auto ahead = std::find_if(
-            proposals.begin(), proposals.end(),
-            [](const MoveProposal& proposal) { return proposal.lineEnd == LineEnd::Ahead; });
-        if (ahead != proposals.end()) {
-            strategy.aheadLineProposal = *ahead;
-        }
+        // The draw rule chooses over every candidate at once: here when this worker has them
+        // all, in the merge of the workers' choices otherwise, which reads the lines kept here.
+        strategy.lineProposals = proposals;
         if (!proposals.empty()) {
-            result = preferLineKeepingTheLead(proposals.front(), {strategy.aheadLineProposal});
+            result = ev.workerCount == 1
+                         ? preferLineKeepingTheLead(strategy, proposals.front(), proposals, ev.own,
+                                                    ev.ownAscending, ev.enemy, ev.enemyAscending,
+                                                    strategy.lastMove())
+                         : proposals.front();
         }
         if (!result.hasMove() && !stopRequested()) {
             result = *fallbackPieceMove(strategy, ev.own, ev.ownAscending, ev.enemy,

@@ -16,11 +16,11 @@ class WowChessStrategy;
 // side to move, scores the lines and returns the best-scoring candidate. A line in which the
 // side to move has no legal move and is not in check ends there as a draw: its proposal
 // weighs 0, whatever the line gained before, or -5 when the engine's side is ahead there; a
-// candidate that draws by threefold repetition while the side is ahead weighs -5 too. Such a
-// draw while ahead is chosen only when no line of the slice ended with the side still ahead
-// (preferLineKeepingTheLead); the heaviest line that did is left in
-// strategy.aheadLineProposal for the merge of the workers. The board is put back from
-// the strategy's square snapshot before every line and before it returns.
+// candidate that draws by threefold repetition while the side is ahead weighs -5 too. The scored
+// lines are left in strategy.lineProposals, best first. With one worker the draw rule
+// (preferLineKeepingTheLead) chooses over them; with several, the slice's best line comes back
+// and the merge of the workers applies the rule over every worker's lines. The board is put back
+// from the strategy's square snapshot before every line and before it returns.
 //
 //   ownPieces .. enemyPiecesAscending  the strategy's four value-ordered lists (by reference;
 //                                      the evaluation works on copies of them)
@@ -43,12 +43,18 @@ MoveProposal* evaluateCandidateSlice(WowChessStrategy& strategy, PieceList& ownP
                                      bool skipNextRecord, bool analysisOption, int workerIndex,
                                      int workerCount, int remainingMs);
 
-// The draw rule of the look-ahead's choice: when the chosen line ended in a draw while the
-// engine's side is ahead (LineEnd::DrawWhileAhead) and one of aheadLines ended with the side
-// still ahead (LineEnd::Ahead), the heaviest of those is chosen instead; otherwise the chosen
-// line stands. A won game is not drawn away because the lines that play on score lower.
-MoveProposal preferLineKeepingTheLead(const MoveProposal& chosen,
-                                      const std::vector<MoveProposal>& aheadLines);
+// The draw rule of the look-ahead's choice, over its scored lines (best first). When one of them
+// is a candidate that itself draws while the engine's side is ahead (a line marked
+// LineEnd::DrawWhileAhead whose move drawsWhileAhead confirms on the board as it stands), the
+// chosen line stands only when its move plays on keeping the lead (playsOnKeepingTheLead); else
+// the best line whose move does, else the first legal move that does ("avoidDrawWhileAhead"),
+// else the draw (DrawRefusal::choose). What a line's last board holds does not count: the
+// opponent's moves in a line are the engine's own guesses. The lists are the engine's side's and
+// the opponent's; lastMove is the game's last move.
+MoveProposal preferLineKeepingTheLead(WowChessStrategy& strategy, const MoveProposal& chosen,
+                                      const std::vector<MoveProposal>& lines, const PieceList& own,
+                                      const PieceList& ownAscending, const PieceList& enemy,
+                                      const PieceList& enemyAscending, const std::string& lastMove);
 
 // This worker's share of the candidates: indexes workerIndex * per to (workerIndex + 1) * per - 1
 // with per = n / workerCount, then, while workerIndex is below the rest of that division, the

@@ -5,6 +5,7 @@
 
 #include "board/board_record.h"
 #include "board/move_proposal.h"
+#include "heuristics/draw_refusal.h"
 
 namespace com::brenod::quillmarch {
 
@@ -21,7 +22,7 @@ struct StepContext {
                 const std::string& previous)
         : strategy(strategyRef), ownPieces(own), ownPiecesAscending(ownAscending),
           enemyPieces(enemy), enemyPiecesAscending(enemyAscending), gameName(game),
-          previousMove(previous) {}
+          previousMove(previous), drawRefusal(strategyRef, own, ownAscending, enemy, enemyAscending) {}
 
     WowChessStrategy& strategy;              // the strategy the call runs on
     PieceList& ownPieces;                    // side to move, by value, king first
@@ -44,7 +45,7 @@ struct StepContext {
     int entryMoveCount = 0;                  // the game record's moveCount at entry
     std::string noteText = "none";           // a note steps 6 and 19 share
     std::vector<PieceList> entrySideLists;   // the current board's two side lists at entry
-    MoveProposal refusedDraw;                // the first proposal refused as a draw while ahead
+    DrawRefusal drawRefusal;                 // the draws while ahead the steps proposed
 };
 
 // What a decision step tells the pipeline.

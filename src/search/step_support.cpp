@@ -2,7 +2,6 @@
 
 #include "board/chess_king.h"
 #include "board/chess_piece.h"
-#include "board/draw_rules.h"
 #include "board/notation.h"
 #include "board/strategy.h"
 #include "board/trial_move_guard.h"
@@ -40,32 +39,15 @@ bool leavesOwnKingAttacked(StepContext& ctx, const std::string& moveText) {
     return anyReaches(ctx.enemyPieces, king->square);
 }
 
-bool drawsWhileAhead(StepContext& ctx, const MoveProposal& proposal) {
-    const ChessPiece* king = firstKingOf(ctx.ownPieces);
-    return proposal.hasMove() && king != nullptr &&
-           drawsWhileAhead(ctx.strategy, king->color, proposal.move);
-}
-
 void refuseDrawWhileAhead(StepContext& ctx, MoveProposal& proposal) {
-    if (drawsWhileAhead(ctx, proposal)) {
-        if (!ctx.refusedDraw.hasMove()) {
-            ctx.refusedDraw = proposal;
-        }
+    if (ctx.drawRefusal.refuses(proposal)) {
         proposal.move.clear();
     }
 }
 
 void restoreRefusedDraw(StepContext& ctx) {
-    if (!ctx.refusedDraw.hasMove()) {
-        return;
-    }
-    if (!bestProposal.hasMove() ||
-        !keepsLead(ctx.strategy, bestProposal.move, ctx.ownPieces, ctx.ownPiecesAscending,
-                   ctx.enemyPieces, ctx.enemyPiecesAscending)) {
-        bestProposal = replacementForRefusedDraw(
-            ctx.strategy, ctx.refusedDraw, ctx.ownPieces, ctx.ownPiecesAscending, ctx.enemyPieces,
-            ctx.enemyPiecesAscending, lastPlayedMove(ctx.strategy, ctx.inLookahead));
-    }
+    bestProposal =
+        ctx.drawRefusal.choose(bestProposal, {}, lastPlayedMove(ctx.strategy, ctx.inLookahead));
 }
 
 void dropMoveLeavingKingAttacked(StepContext& ctx, MoveProposal& proposal) {

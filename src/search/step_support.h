@@ -27,20 +27,14 @@ bool leavesOwnKingAttacked(StepContext& ctx, const std::string& moveText);
 // step passes over it as over any candidate that fails its tests.
 void dropMoveLeavingKingAttacked(StepContext& ctx, MoveProposal& proposal);
 
-// True when the proposal's move ends the game in a draw while the side to move has more material
-// (drawsWhileAhead for the side of the own king: a stalemate, or a threefold repetition the move
-// completes or lets the opponent complete); false without an own king.
-bool drawsWhileAhead(StepContext& ctx, const MoveProposal& proposal);
-
-// Empties the proposal's move when that move draws while the side to move is ahead: a step with
-// such a proposal counts as a step without one, and the pipeline goes on. The first proposal
-// refused this way is kept in ctx.refusedDraw, for restoreRefusedDraw.
+// Empties the proposal's move when that move draws while the side to move is ahead
+// (ctx.drawRefusal refuses it): a step with such a proposal counts as a step without one, and
+// the pipeline goes on. The refusal keeps the first proposal refused.
 void refuseDrawWhileAhead(StepContext& ctx, MoveProposal& proposal);
 
-// When the move finally chosen does not keep the lead (keepsLead: no move at all, or one after
-// which the opponent's best capture wins back the whole lead), a refused draw gives way only to
-// the first legal move that keeps the lead (replacementForRefusedDraw), and comes back when there
-// is none: a draw saves a game that such a move loses.
+// Once the pipeline has its move: when a step's draw while ahead was refused, bestProposal stands
+// only when it plays on keeping the lead; otherwise the first legal move that does takes its
+// place, and the draw comes back when there is none (DrawRefusal::choose).
 void restoreRefusedDraw(StepContext& ctx);
 
 // The captures of the victims by the attacking side that win material: findCapturablePieces with

@@ -229,8 +229,9 @@ StepOutcome followOpening(StepContext& ctx, MoveProposal& working) {
             plan->setSetAsideCount(plan->setAsideCount() + 1);
             plan->setSteps(std::max(0, plan->stepValue(black ? 1 : 0) - 1));
             searchStopFlag.store(true, std::memory_order_relaxed);
-            if (!capture.hasMove()) {
-                // Only the opponent's double attack stopped the book: the later steps answer it.
+            if (!capture.hasMove() || ctx.drawRefusal.refuses(capture)) {
+                // Only the opponent's double attack stopped the book (the later steps answer
+                // it), or the capture draws while ahead (the later steps look further).
                 return StepOutcome::Continue;
             }
             working = capture;
@@ -262,6 +263,11 @@ StepOutcome followOpening(StepContext& ctx, MoveProposal& working) {
             asideNow = setsAside(ctx, analysisWeight);
         }
 
+        // A book move that draws while ahead is refused as every step's proposal is: the later
+        // steps choose, and the plan keeps its place for the next move.
+        if (!asideNow && ctx.drawRefusal.refuses(castlingMove ? castle : book)) {
+            return StepOutcome::Continue;
+        }
         if (!asideNow) {
             // E. Accepting.
             strategy.deciding = false;

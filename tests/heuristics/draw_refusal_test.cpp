@@ -35,6 +35,11 @@ struct Position {
                          enemy.ascending);
     }
 
+    bool playsOn(const std::string& move) {
+        return playsOnKeepingTheLead(*strategy, move, own.descending, own.ascending,
+                                     enemy.descending, enemy.ascending);
+    }
+
     std::unique_ptr<WowChessStrategy> strategy;
     SideLists own;
     SideLists enemy;
@@ -81,8 +86,45 @@ TEST(KeepsLead, TheOpponentsBestCaptureMustNotWinBackTheWholeLead) {
     }
 }
 
+// The one test a move must pass to be played in place of a draw while ahead: it does not draw,
+// and it keeps the lead, where the opponent can neither win the lead back with a capture nor
+// mate at once. A move that mates passes.
+TEST(PlaysOnKeepingTheLead, NeitherDrawsNorLetsTheOpponentMateNorLosesTheLead) {
+    const struct {
+        const char* fen;
+        bool white;
+        const char* move;
+        bool playsOn;
+    } rows[] = {
+        // In check from the queen on f1: Kh2 keeps the material but ...Qg2 mates; Kxf1 is the
+        // stalemate.
+        {"8/8/8/8/7Q/5k2/2N5/5qK1 w - - 0 1", true, "g1h2", false},
+        {"8/8/8/8/7Q/5k2/2N5/5qK1 w - - 0 1", true, "g1xf1", false},
+        // The mate itself passes; a queen move that lets the king out plays on; the queen's
+        // and the king's moves that stalemate do not.
+        {"7k/8/5KQ1/8/8/8/8/8 w - - 0 1", true, "g6g7", true},
+        {"7k/8/5KQ1/8/8/8/8/8 w - - 0 1", true, "g6f5", true},
+        {"7k/8/5KQ1/8/8/8/8/8 w - - 0 1", true, "g6f7", false},
+        {"7k/8/5KQ1/8/8/8/8/8 w - - 0 1", true, "f6f7", false},
+        // Castling keeps the knight and the rook out of the bishops' reach.
+        {"4k3/8/2bb4/8/8/8/7N/4K2R w K - 0 1", true, "e1g1", true},
+        {"4k3/8/2bb4/8/8/8/7N/4K2R w K - 0 1", true, "h2f3", false},
+        // The capture half as keepsLead has it: the rook takes the queen after the king step.
+        {"8/8/2K5/p7/k7/2r5/8/2Q5 w - - 0 1", true, "c6d5", false},
+        {"8/8/2K5/p7/k7/2r5/8/2Q5 w - - 0 1", true, "c1xc3", false},
+        {"8/8/2K5/p7/k7/2r5/8/2Q5 w - - 0 1", true, "", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.fen) + " " + row.move);
+        Position pos(row.fen, row.white);
+        EXPECT_EQ(pos.playsOn(row.move), row.playsOn);
+        EXPECT_TRUE(boardUnchanged(pos.before, *pos.strategy));
+    }
+}
+
 // A stalemate is refused only for a move that keeps the lead: when every other legal move loses
-// it, no move is found and the draw stands; where one keeps it, that one is found.
+// it, no move is found and the draw stands; where one keeps it, that one is found, castling
+// included.
 TEST(FirstLegalMoveKeepingTheLead, FindsNoneWhenEveryOtherMoveLosesTheLead) {
     const struct {
         const char* fen;
@@ -92,6 +134,7 @@ TEST(FirstLegalMoveKeepingTheLead, FindsNoneWhenEveryOtherMoveLosesTheLead) {
         {"3k4/3P4/3r2Q1/8/8/3K4/8/8 w - - 0 1", false},
         {"8/8/5r2/5K2/7k/5Q2/8/8 w - - 0 1", false},
         {"B7/8/6Q1/4k3/4p3/4B3/K4P2/8 w - - 0 1", true},
+        {"8/8/8/8/7Q/5k2/2N5/5qK1 w - - 0 1", false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.fen);
@@ -101,11 +144,17 @@ TEST(FirstLegalMoveKeepingTheLead, FindsNoneWhenEveryOtherMoveLosesTheLead) {
                                          pos.enemy.descending, pos.enemy.ascending, "");
         EXPECT_EQ(!move.empty(), row.found) << move;
         if (!move.empty()) {
-            EXPECT_FALSE(drawsWhileAhead(*pos.strategy, 0, move)) << move;
-            EXPECT_TRUE(pos.keeps(move)) << move;
+            EXPECT_TRUE(pos.playsOn(move)) << move;
         }
         EXPECT_TRUE(boardUnchanged(pos.before, *pos.strategy));
     }
+    // Where only castling keeps the lead, castling is found.
+    Position castling("4k3/8/2bb4/8/8/8/7N/4K2R w K - 0 1", true);
+    EXPECT_EQ(firstLegalMoveKeepingTheLead(*castling.strategy, castling.own.descending,
+                                           castling.own.ascending, castling.enemy.descending,
+                                           castling.enemy.ascending, ""),
+              "e1g1");
+    EXPECT_TRUE(boardUnchanged(castling.before, *castling.strategy));
 }
 
 // In check, where the capture of the checking piece stalemates and every other answer loses the

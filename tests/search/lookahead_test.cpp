@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -337,7 +338,10 @@ TEST(LookaheadScoring, LineScoreOfEachScript) {
             pos.s.gameRecord.moveHistory = historyRepeating(squareToText(from) + squareToText(to));
             pos.before.moveHistory = pos.s.gameRecord.moveHistory;
         }
-        const MoveProposal best = pos.evaluate();
+        // The scored line: the draw rule may play another move in place of a draw while ahead.
+        const MoveProposal chosen = pos.evaluate();
+        const MoveProposal best =
+            pos.s.lineProposals.empty() ? chosen : pos.s.lineProposals.front();
         EXPECT_EQ(best.move, candidate.substr(0, candidate.size() == 8 ? 4 : candidate.size()));
         EXPECT_NEAR(best.weight, row.weight, 1e-9);
         EXPECT_EQ(best.level, row.level);
@@ -475,23 +479,78 @@ MoveProposal line(const std::string& move, double weight, LineEnd end) {
     return proposal;
 }
 
-// A draw while ahead gives way to the heaviest line that ended ahead, however low it scored; a
-// line that ended level or behind does not take its place, and any other choice stands.
-TEST(LookaheadChoice, ADrawWhileAheadGivesWayToTheBestLineThatEndedAhead) {
-    const MoveProposal draw = line("c2h2", -5.0, LineEnd::DrawWhileAhead);
-    const MoveProposal aheadLow = line("d1e1", -9.2, LineEnd::Ahead);
-    const MoveProposal aheadHigh = line("d5c6", -8.6, LineEnd::Ahead);
-    const MoveProposal behind = line("d1d2", -6.0, LineEnd::Unknown);
-    EXPECT_EQ(preferLineKeepingTheLead(draw, {aheadLow, behind, aheadHigh}).move, "d5c6");
-    EXPECT_EQ(preferLineKeepingTheLead(draw, {behind, MoveProposal()}).move, "c2h2");
-    EXPECT_EQ(preferLineKeepingTheLead(draw, {}).move, "c2h2");
-    EXPECT_EQ(preferLineKeepingTheLead(behind, {aheadHigh}).move, "d1d2");
-    EXPECT_EQ(preferLineKeepingTheLead(aheadLow, {aheadHigh}).move, "d1e1");
+// The draw rule over the lines of every worker, best first, as the merge of the workers' choices
+// applies it on the searching strategy's board. A candidate that itself draws while ahead gives
+// way to the best line whose move plays on keeping the lead, however low that line scored, but
+// never to a line whose move loses the lead: with none left, the draw is played.
+TEST(LookaheadChoice, ADrawWhileAheadGivesWayOnlyToALineThatKeepsTheLead) {
+    struct Row {
+        const char* what;
+        const char* fen;
+        bool white;
+        std::vector<MoveProposal> lines;  // best first
+        const char* chosen;               // the choice of the workers before the rule
+        const char* played;
+    };
+    // Every queen move stalemates; every other move lets bxc2 take the queen and stays far ahead.
+    const char* const farAhead = "7k/7p/7P/3B4/4P3/1pP5/1PQ5/3K4 w - - 0 1";
+    // In check: the queen takes the checking queen into stalemate, and every other move lets the
+    // black queen take White's.
+    const char* const savingDraw = "8/1P6/2K5/k7/2q2Q1P/8/8/8 w - - 0 1";
+    const Row rows[] = {
+        {"one worker's stalemate gives way to another worker's line that stays ahead",
+         farAhead,
+         true,
+         {line("c2h2", -5.0, LineEnd::DrawWhileAhead), line("d1d2", -6.0, LineEnd::Unknown),
+          line("d5c6", -8.6, LineEnd::Unknown)},
+         "c2h2",
+         "d1d2"},
+        {"a line drawn only later by the modelled replies is no draw of its candidate",
+         farAhead,
+         true,
+         {line("d1d2", -4.0, LineEnd::DrawWhileAhead), line("d5c6", -8.6, LineEnd::Unknown)},
+         "d1d2",
+         "d1d2"},
+        {"no refused draw: the choice stands",
+         farAhead,
+         true,
+         {line("d5c6", -8.6, LineEnd::Unknown), line("d1d2", -9.0, LineEnd::Unknown)},
+         "d5c6",
+         "d5c6"},
+        {"the heavier line loses the queen: the draw is played",
+         savingDraw,
+         true,
+         {line("c6d7", -3.77, LineEnd::Unknown), line("f4xc4", -5.0, LineEnd::DrawWhileAhead),
+          line("c6d6", -8.0, LineEnd::Unknown)},
+         "c6d7",
+         "f4xc4"},
+        {"the draw chosen does not give way to a line that loses the queen",
+         savingDraw,
+         true,
+         {line("f4xc4", -5.0, LineEnd::DrawWhileAhead), line("c6d7", -6.0, LineEnd::Unknown)},
+         "f4xc4",
+         "f4xc4"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        SearchPosition pos(row.fen, row.white, 3);
+        WowChessStrategy& s = *pos.strategy;
+        const BoardSnapshot before = takeBoardSnapshot(s);
+        const auto chosen =
+            std::find_if(row.lines.begin(), row.lines.end(),
+                         [&row](const MoveProposal& l) { return l.move == row.chosen; });
+        ASSERT_NE(chosen, row.lines.end());
+        const MoveProposal played =
+            preferLineKeepingTheLead(s, *chosen, row.lines, s.ownPieces, s.ownPiecesAscending,
+                                     s.enemyPieces, s.enemyPiecesAscending, "");
+        EXPECT_EQ(played.move, row.played) << played.name;
+        EXPECT_TRUE(boardUnchanged(before, s));
+    }
 }
 
 // Every queen move stalemates, and every other move leaves the queen to bxc2: the stalemate
 // line scores -5, the others about -9, yet White is far ahead after losing the queen. The
-// look-ahead plays on, and a line that ended ahead is left for the merge of the workers.
+// look-ahead plays on, and leaves its scored lines for the merge of the workers.
 TEST(LookaheadChoice, AStalemateDoesNotBeatALineThatStaysFarAhead) {
     for (const char* fen : {"7k/7p/7P/3B4/4P3/1pP5/1PQ5/3K4 w - - 0 1",
                             "3k4/1pq5/1Pp5/4p3/3b4/7p/7P/7K b - - 0 1"}) {
@@ -503,10 +562,8 @@ TEST(LookaheadChoice, AStalemateDoesNotBeatALineThatStaysFarAhead) {
         LookaheadPosition la(fen, white, candidates);
         const MoveProposal chosen = la.evaluate();
         EXPECT_NE(chosen.name, "Pat") << chosen.move;
-        EXPECT_EQ(chosen.lineEnd, LineEnd::Ahead) << chosen.move;
-        EXPECT_TRUE(chosen.move == candidates[2] || chosen.move == candidates[3])
-            << chosen.move;
-        EXPECT_EQ(la.pos.strategy->aheadLineProposal.lineEnd, LineEnd::Ahead);
+        EXPECT_TRUE(chosen.move == candidates[2] || chosen.move == candidates[3]) << chosen.move;
+        EXPECT_EQ(la.pos.strategy->lineProposals.size(), candidates.size());
         EXPECT_TRUE(la.whole());
     }
 }

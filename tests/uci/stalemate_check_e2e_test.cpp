@@ -75,12 +75,13 @@ class StalemateCheckEndToEnd : public ::testing::Test {
         std::vector<std::string> moves;
     };
 
-    // Asks each position twice, each time in a new game (the direction orders are drawn from
-    // the clock), and expects an answer among its accepted moves.
-    void expectAnswersAmong(EngineSession& engine, const std::vector<Accepted>& rows) {
+    // Asks each position `runs` times, each time in a new game (the direction orders are drawn
+    // from the clock), and expects an answer among its accepted moves.
+    void expectAnswersAmong(EngineSession& engine, const std::vector<Accepted>& rows,
+                            int runs = 2) {
         for (const Accepted& row : rows) {
             SCOPED_TRACE(row.fen);
-            for (int run = 0; run < 2; ++run) {
+            for (int run = 0; run < runs; ++run) {
                 engine.send("ucinewgame");
                 const Answer answer = ask(engine, positionCommand(row.fen, {}));
                 EXPECT_NE(std::find(row.moves.begin(), row.moves.end(), answer.move),
@@ -225,7 +226,6 @@ TEST_F(StalemateCheckEndToEnd, NoStalemateWhileAheadAtAnySkillLevel) {
         {"7k/5K2/8/6P1/8/8/8/8 w - - 0 1", 9999999},
         {"4k3/6K1/8/8/8/6Q1/8/8 w - - 0 1", 9999999},
         {"2Q5/3K4/8/8/8/8/8/k7 w - - 0 1", 9999999},
-        {"6k1/6P1/5K2/8/8/8/8/8 w - - 0 1", 9999999},
         {"8/8/8/8/7K/7P/1k4q1/8 b - - 0 1", 9999999},
         {"7k/7P/8/5K2/8/1P6/8/8 w - - 0 1", 9999999},
         {"7k/7P/8/5K2/8/1P6/8/8 w - - 0 1", 1000},
@@ -266,18 +266,33 @@ TEST_F(StalemateCheckEndToEnd, LookaheadPlaysOnRatherThanStalemateWhileFarAhead)
     finish(engine);
 }
 
-// In check, where the only move that does not lose stalemates (or, in the last position, where
-// it and a queen-for-rook trade hold): the draw is played at every Skill Level, two runs each,
-// rather than a move after which the opponent takes the queen.
+// In check, where the only move that does not lose stalemates (or, in the third position, where
+// it and a queen-for-rook trade hold): the draw is played at every Skill Level, three runs each,
+// rather than a move after which the opponent takes the queen or mates. A reference engine rates
+// every other move in these positions at -5 or worse. In the last position Kh2 keeps the
+// material, but ...Qg2 mates.
 TEST_F(StalemateCheckEndToEnd, ASavingStalemateIsNotTradedForALoss) {
     for (const int skillLevel : {0, 1, 2, 3}) {
         SCOPED_TRACE("Skill Level " + std::to_string(skillLevel));
         EngineSession engine({}, home_);
         start(engine, skillLevel);
         engine.send("setoption name Max thinking time value 9999999");
-        expectAnswersAmong(engine, {{"8/8/2K5/p7/k7/2r5/8/2Q5 w - - 0 1", {"c1c3"}},
-                                    {"3k4/3P4/3r2Q1/8/8/3K4/8/8 w - - 0 1", {"g6d6"}},
-                                    {"8/8/5r2/5K2/7k/5Q2/8/8 w - - 0 1", {"f5f6", "f5e4"}}});
+        std::vector<Accepted> rows = {
+            {"8/8/2K5/p7/k7/2r5/8/2Q5 w - - 0 1", {"c1c3"}},
+            {"3k4/3P4/3r2Q1/8/8/3K4/8/8 w - - 0 1", {"g6d6"}},
+            {"8/8/5r2/5K2/7k/5Q2/8/8 w - - 0 1", {"f5f6", "f5e4"}},
+            {"3k4/1K3q2/8/2P5/2Q5/8/8/8 w - - 0 1", {"c4f7"}},
+            {"8/2K5/k3P3/2q3Q1/8/8/8/8 w - - 0 1", {"g5c5"}},
+            {"8/8/2Q5/8/2q5/k7/8/2KN4 w - - 0 1", {"c6c4"}},
+            {"8/1P6/2K5/k7/2q2Q1P/8/8/8 w - - 0 1", {"f4c4"}},
+            {"8/8/8/8/7Q/5k2/2N5/5qK1 w - - 0 1", {"g1f1"}},
+        };
+        // Every move but the stalemate gives the pawn up to a bare-kings draw: no move keeps the
+        // lead, and the look-ahead, which weighs the stalemate among its candidates, plays it.
+        // Below Skill Level 3 no step proposes the stalemate, and the king step the quiet-move
+        // fallback plays draws the same way.
+        if (skillLevel == 3) rows.push_back({"6k1/6P1/5K2/8/8/8/8/8 w - - 0 1", {"f6g6"}});
+        expectAnswersAmong(engine, rows, 3);
         finish(engine);
     }
 }
