@@ -16,14 +16,18 @@ namespace {
 // A position that has occurred twice before occurs for the third time.
 constexpr int kEarlierOccurrencesForDraw = 2;
 
-bool occurredTwice(WowChessStrategy& strategy, int sideToMove) {
-    return positionOccurrences(strategy, positionKey(strategy, sideToMove)) >=
+// Has the position on the board, sideToMove to move after lastMoveText, occurred twice? The key
+// is the game's full one: castling rights (a king or rook moved on trial is off its start
+// square and has lost them) and the en-passant capture lastMoveText allows.
+bool occurredTwice(WowChessStrategy& strategy, int sideToMove, const std::string& lastMoveText) {
+    return positionOccurrences(strategy, positionKey(strategy, sideToMove, lastMoveText)) >=
            kEarlierOccurrencesForDraw;
 }
 
 // Does some legal reply of the opponent, played on the board as it stands, produce a position
-// with the mover to move that has already occurred twice? One guard serves every reply and is
-// emptied after each.
+// with the mover to move that has already occurred twice? The reply is the last move of that
+// position, so a double step may allow the mover an en-passant capture. One guard serves every
+// reply and is emptied after each.
 bool replyRepeats(WowChessStrategy& strategy, int moverColor, const std::string& lastMoveText) {
     const int opponent = 1 - moverColor;
     const std::vector<LegalMove> replies = legalMoves(strategy, opponent, lastMoveText);
@@ -49,7 +53,7 @@ bool replyRepeats(WowChessStrategy& strategy, int moverColor, const std::string&
         if (rook != nullptr && rook != piece) {
             trial.move(rook, reply.rookTo);
         }
-        const bool repeats = occurredTwice(strategy, moverColor);
+        const bool repeats = occurredTwice(strategy, moverColor, legalMoveText(reply));
         trial.restore();
         if (repeats) {
             return true;
@@ -82,7 +86,7 @@ DrawWhileAhead drawWhileAhead(WowChessStrategy& strategy, int moverColor,
     if (!anyPositionRepeated(strategy)) {
         return DrawWhileAhead::None;
     }
-    return occurredTwice(strategy, opponent) || replyRepeats(strategy, moverColor, played)
+    return occurredTwice(strategy, opponent, played) || replyRepeats(strategy, moverColor, played)
                ? DrawWhileAhead::Repetition
                : DrawWhileAhead::None;
 }

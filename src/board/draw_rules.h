@@ -13,7 +13,8 @@ class WowChessStrategy;
 // the answer is true for any of:
 // - the opponent is stalemated (as stalematesWhileAhead);
 // - the position the move produces, opponent to move, has already occurred twice in the game
-//   (the game's position history, board/position_history.h): this is its third time;
+//   (the game's position history, board/position_history.h: the same placement, side to move,
+//   castling rights and legal en-passant capture): this is its third time;
 // - some legal reply of the opponent produces a position, mover to move, that has already
 //   occurred twice: the opponent could claim the draw with it.
 // A position that occurred only once before does not count, a mate is never a draw, and a text

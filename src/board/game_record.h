@@ -11,9 +11,10 @@ namespace com::brenod::quillmarch {
 // its counters and the Skill Level of the search. Copies are deep.
 //
 // positionCounts counts how often each position of the game has stood on the board (keys from
-// positionKey in board/position_history.h); the replay of the received moves fills it through
-// recordPosition, which also keeps positionRepeated, so that the draw test can skip the
-// repetition questions in the usual game where no position has come back yet.
+// positionKey in board/position_history.h: placement, side to move, castling rights and a legal
+// en-passant capture); the replay of the received moves fills it through recordPosition, which
+// also keeps positionRepeated, so that the draw test can skip the repetition questions in the
+// usual game where no position has come back yet.
 struct GameRecord {
     std::vector<std::string> moveHistory;     // the game's move texts in order
     std::vector<std::string> lookaheadMoves;  // the look-ahead's working copy of the history

@@ -80,8 +80,9 @@ ReplayResult replayMoves(WowChessStrategy& strategy, const std::vector<std::stri
     result.lastMoveText = lastMoveText;
     std::vector<std::string> gameEntries;
     // The position history holds the start position and the position after every move, each
-    // counted once a move is complete (a castling's rook has moved, a promoted piece stands).
-    recordPosition(strategy, result.whiteToMove ? 0 : 1);
+    // counted once a move is complete (a castling's rook has moved, a promoted piece stands),
+    // with the move that led to it for en passant: the start position's is the FEN's double step.
+    recordPosition(strategy, result.whiteToMove ? 0 : 1, result.lastMoveText);
     for (const std::string& received : moves) {
         const std::string move = engineMoveToUci(received, result.whiteToMove, orientation);
         if (!isUciMoveShape(move)) {
@@ -99,8 +100,7 @@ ReplayResult replayMoves(WowChessStrategy& strategy, const std::vector<std::stri
         const std::vector<LegalMove> legal = legalMoves(strategy, color, result.lastMoveText);
         const LegalMove* found = findLegalMove(legal, from, to);
         const char letter = move.size() == 5 ? move[4] : '\0';
-        if (mover->color != color || found == nullptr ||
-            (letter != '\0' && !found->isPromotion)) {
+        if (mover->color != color || found == nullptr || (letter != '\0' && !found->isPromotion)) {
             result.error = "illegal move '" + received + "'";
             break;
         }
@@ -118,7 +118,7 @@ ReplayResult replayMoves(WowChessStrategy& strategy, const std::vector<std::stri
         result.replayed.push_back(received);
         result.lastMoveText = move.substr(0, 4);
         result.whiteToMove = !result.whiteToMove;
-        recordPosition(strategy, result.whiteToMove ? 0 : 1);
+        recordPosition(strategy, result.whiteToMove ? 0 : 1, result.lastMoveText);
     }
     result.gameMoves = joinTexts(gameEntries, ",");
     return result;
@@ -152,8 +152,8 @@ std::string checkedBestMove(const std::string& answer, const std::vector<std::st
     return replacement;
 }
 
-std::string quietFallbackMove(WowChessStrategy& strategy, const std::string& gameName,
-                              int color, bool engineSide) {
+std::string quietFallbackMove(WowChessStrategy& strategy, const std::string& gameName, int color,
+                              bool engineSide) {
     try {
         std::vector<PieceList> sorted;
         strategy.sortedPieceLists(sorted, gameName, {}, {});

@@ -17,7 +17,7 @@ std::vector<std::string> legalUciMoves(WowChessStrategy& strategy, int color,
 // What the replay of the received moves did.
 struct ReplayResult {
     std::vector<std::string> replayed;  // the received texts played, in order
-    std::string gameMoves;    // the texts joined by ",", a castling's rook move after the king's
+    std::string gameMoves;     // the texts joined by ",", a castling's rook move after the king's
     std::string lastMoveText;  // the last move played as a coordinate text ("" for none)
     bool whiteToMove = true;   // the side to move after the replay
     std::string error;         // why the first refused move was refused; "" when all were played
@@ -30,7 +30,8 @@ struct ReplayResult {
 // none or q a queen). The first move that cannot be read or is not legal stops the replay; it
 // and the moves after it are not played. The pieces are attached to the strategy after every
 // move. The game's position history (board/position_history.h) counts the position the replay
-// starts from and the position after every move played, each with its side to move.
+// starts from and the position after every move played, each with its side to move and the move
+// that led to it, for en passant (lastMoveText, a FEN's double step, for the start position).
 ReplayResult replayMoves(WowChessStrategy& strategy, const std::vector<std::string>& moves,
                          bool whiteToMove, const std::string& lastMoveText,
                          const std::string& gameName, bool orientation);
@@ -48,7 +49,7 @@ std::string checkedBestMove(const std::string& answer, const std::vector<std::st
 // the piece lists are sorted afresh, as the search may have left its own lists for the other
 // side; engineSide is the side flag the search had. Returns a move text in the engine's
 // notation, or "" when it finds nothing or fails.
-std::string quietFallbackMove(WowChessStrategy& strategy, const std::string& gameName,
-                              int color, bool engineSide);
+std::string quietFallbackMove(WowChessStrategy& strategy, const std::string& gameName, int color,
+                              bool engineSide);
 
 }  // namespace com::brenod::quillmarch

@@ -36,6 +36,23 @@ const std::vector<std::string> kUpToS2Twice = {"g3g2", "d1c1", "g2g3", "c1d1", "
 const std::vector<std::string> kUpToS3Twice = {"g3g2", "d1c1", "g2g3", "c1d1",
                                                "g3g2", "d1c1", "g2g3"};
 
+// White's king walks b1-a1-b1-a1 while Black's walks e8-d8-e8-d8; a1b1 then brings back the
+// start's placement with Black to move, and Black's Ke8 the start's with White to move. Only the
+// king b1-a1 can move: a1b1 is White's one legal move.
+constexpr const char* kEnPassantStart = "4k3/8/4p3/3pP3/7p/p4p1P/P4P1P/1K4B1 w - d6 0 1";
+constexpr const char* kNoEnPassantStart = "4k3/8/4p3/3pP3/7p/p4p1P/P4P1P/1K4B1 w - - 0 1";
+const std::vector<std::string> kKingWalks = {"b1a1", "e8d8", "a1b1", "d8e8", "b1a1", "e8d8"};
+// The same walk where exd6 en passant is pinned: the capture would open the fifth rank from the
+// rook to the king.
+constexpr const char* kPinnedEnPassantStart = "4k3/8/8/r2pP2K/8/8/8/NN6 w - d6 0 1";
+const std::vector<std::string> kPinnedKingWalks = {"h5h6", "e8d8", "h6h5", "d8e8", "h5h6", "e8d8"};
+// White's king walks e1-e2-e1-e2 while Black's walks d8-e8-d8-e8-d8; e2e1 then brings back the
+// start's placement, Black to move.
+constexpr const char* kCastlingStart = "3k4/8/8/8/8/8/P7/4K2R b K - 0 1";
+constexpr const char* kNoCastlingStart = "3k4/8/8/8/8/8/P7/4K2R b - - 0 1";
+const std::vector<std::string> kKingWalksFromCastling = {"d8e8", "e1e2", "e8d8", "e2e1",
+                                                         "d8e8", "e1e2", "e8d8"};
+
 TEST(DrawsWhileAheadTest, StalemateOrThreefoldRepetitionWhileAhead) {
     struct Case {
         const char* what;
@@ -56,6 +73,16 @@ TEST(DrawsWhileAheadTest, StalemateOrThreefoldRepetitionWhileAhead) {
         {"the move itself, sides level", kLevelShuffle, kSecondRoundViaE1, 0, "g3g2", false},
         {"via the reply, sides level", kLevelShuffle, kUpToS2Twice, 0, "g2g3", false},
         {"the move itself, the mover behind", kRookShuffle, kUpToS3Twice, 1, "c1d1", false},
+        {"the start allowed en passant: no reply repeats it a third time", kEnPassantStart,
+         kKingWalks, 0, "a1b1", false},
+        {"no en passant at the start: the reply Ke8 repeats it a third time", kNoEnPassantStart,
+         kKingWalks, 0, "a1b1", true},
+        {"the start's en passant was pinned: the reply Ke8 repeats it a third time",
+         kPinnedEnPassantStart, kPinnedKingWalks, 0, "h6h5", true},
+        {"the start had the castling right: e2e1 repeats it only once", kCastlingStart,
+         kKingWalksFromCastling, 0, "e2e1", false},
+        {"no castling right at the start: e2e1 repeats it a third time", kNoCastlingStart,
+         kKingWalksFromCastling, 0, "e2e1", true},
         {"stalemate while ahead", "7k/5K2/8/6P1/8/8/8/8 w - - 0 1", {}, 0, "g5g6", true},
         {"stalemate while level", "k6b/6p1/PK4P1/8/8/8/8/8 w - - 0 1", {}, 0, "a6a7", false},
         {"a mate is no draw", "7k/8/5K2/8/8/8/8/6Q1 w - - 0 1", {}, 0, "g1g7", false},

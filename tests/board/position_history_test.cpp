@@ -17,11 +17,14 @@
 namespace com::brenod::quillmarch {
 namespace {
 
-// The key of a position set up from its FEN, with the FEN's side to move.
-std::string keyOf(const std::string& fen) {
-    testing::UciPosition position = testing::uciPosition(fen);
-    return positionKey(*position.strategy, position.replay.whiteToMove ? 0 : 1);
+// The key of the position a game stands in: its side to move, its last move for en passant.
+std::string currentKey(const testing::UciPosition& position) {
+    return positionKey(*position.strategy, position.replay.whiteToMove ? 0 : 1,
+                       position.replay.lastMoveText);
 }
+
+// The key of a position set up from its FEN, with the FEN's side to move and en-passant field.
+std::string keyOf(const std::string& fen) { return currentKey(testing::uciPosition(fen)); }
 
 int countSum(const WowChessStrategy& strategy) {
     int sum = 0;
@@ -44,25 +47,106 @@ TEST(PositionHistoryTest, KeyHoldsThePiecesTheirSquaresAndTheSideToMove) {
     const std::string turnable = "K7/1R6/8/8/8/8/6p1/7k w - - 0 1";
     auto turned = strategyFromFen(turnable, FenBoard::ByKingOrder);
     auto normal = strategyFromFen(turnable, FenBoard::Normal);
-    EXPECT_EQ(positionKey(*turned, 0), positionKey(*normal, 0));
+    EXPECT_EQ(positionKey(*turned, 0, ""), positionKey(*normal, 0, ""));
 
     // A piece parked off the board is not part of the position.
     auto parked = strategyFromFen("4k3/8/8/8/8/8/8/4K2R w - - 0 1");
     parked->pieceAt(77)->square = -1;
-    EXPECT_EQ(positionKey(*parked, 0), keyOf("4k3/8/8/8/8/8/8/4K3 w - - 0 1"));
+    EXPECT_EQ(positionKey(*parked, 0, ""), keyOf("4k3/8/8/8/8/8/8/4K3 w - - 0 1"));
+}
+
+// Pairs of positions with the same placement and side to move: the same position only when
+// the castling rights and the legal en-passant captures agree too.
+TEST(PositionHistoryTest, KeyHoldsCastlingRightsAndALegalEnPassantCapture) {
+    struct Case {
+        const char* what;
+        const char* fen;
+        const char* other;
+        bool same;
+    };
+    const Case cases[] = {
+        {"White's queen-side right", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1",
+         "r3k2r/8/8/8/8/8/8/R3K2R w Kkq - 0 1", false},
+        {"Black's rights", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1",
+         "r3k2r/8/8/8/8/8/8/R3K2R w KQ - 0 1", false},
+        {"a piece between king and rook blocks castling for now only",
+         "r3k2r/8/8/8/8/8/8/RN2K2R w KQkq - 0 1", "r3k2r/8/8/8/8/8/8/RN2K2R w Kkq - 0 1", false},
+        {"a king in check keeps its rights", "r3k2r/8/8/8/8/8/4q3/R3K2R w KQ - 0 1",
+         "r3k2r/8/8/8/8/8/4q3/R3K2R w - - 0 1", false},
+        {"no right without a rook on its corner", "4k3/8/8/8/8/8/8/4K3 w KQkq - 0 1",
+         "4k3/8/8/8/8/8/8/4K3 w - - 0 1", true},
+        {"White may take en passant", "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1",
+         "4k3/8/8/3pP3/8/8/8/4K3 w - - 0 1", false},
+        {"Black may take en passant", "4k3/8/8/8/3pP3/8/8/4K3 b - e3 0 1",
+         "4k3/8/8/8/3pP3/8/8/4K3 b - - 0 1", false},
+        {"no pawn beside the double step", "4k3/8/8/3p4/8/8/4P3/4K3 w - d6 0 1",
+         "4k3/8/8/3p4/8/8/4P3/4K3 w - - 0 1", true},
+        {"the capture would take both pawns off the rook's rank to the king",
+         "4k3/8/8/r2pP2K/8/8/8/8 w - d6 0 1", "4k3/8/8/r2pP2K/8/8/8/8 w - - 0 1", true},
+        {"the capturing pawn is pinned on a diagonal", "4k2b/8/8/3pP3/8/8/1K6/8 w - d6 0 1",
+         "4k2b/8/8/3pP3/8/8/1K6/8 w - - 0 1", true},
+    };
+    for (const Case& test : cases) {
+        EXPECT_EQ(keyOf(test.fen) == keyOf(test.other), test.same) << test.what;
+    }
+}
+
+// Games whose last position has the placement and side to move of their first: the first comes
+// back (2 occurrences) only when the castling rights and en-passant captures are the same.
+TEST(PositionHistoryTest, ReplayTellsReturningPlacementsApartByCastlingAndEnPassant) {
+    const std::vector<std::string> kingsOutAndBack = {"b1a1", "e8d8", "a1b1", "d8e8"};
+    struct Case {
+        const char* what;
+        const char* fen;
+        std::vector<std::string> moves;
+        int occurrences;
+    };
+    const Case cases[] = {
+        {"exd6 en passant was legal at the start only",
+         "4k3/8/4p3/3pP3/7p/p4p1P/P4P1P/1K4B1 w - d6 0 1", kingsOutAndBack, 1},
+        {"no en passant at the start", "4k3/8/4p3/3pP3/7p/p4p1P/P4P1P/1K4B1 w - - 0 1",
+         kingsOutAndBack, 2},
+        {"the start's en-passant capture would expose the king",
+         "4k3/8/8/r2pP2K/8/8/8/NN6 w - d6 0 1",
+         {"h5h6", "e8d8", "h6h5", "d8e8"},
+         2},
+        {"the king went out and back: its castling right is gone",
+         "3k4/8/8/8/8/8/P7/4K2R b K - 0 1",
+         {"d8e8", "e1e2", "e8d8", "e2e1"},
+         1},
+        {"the rook went out and back",
+         "3k4/8/8/8/8/8/P7/4K2R b K - 0 1",
+         {"d8e8", "h1h2", "e8d8", "h2h1"},
+         1},
+        {"no castling right at the start",
+         "3k4/8/8/8/8/8/P7/4K2R b - - 0 1",
+         {"d8e8", "e1e2", "e8d8", "e2e1"},
+         2},
+        {"a knight went out and back: the right stays",
+         "3k4/8/8/8/8/8/8/1N2K2R b K - 0 1",
+         {"d8e8", "b1c3", "e8d8", "c3b1"},
+         2},
+    };
+    for (const Case& test : cases) {
+        testing::UciPosition game = testing::uciPosition(test.fen, test.moves);
+        ASSERT_TRUE(game.replay.error.empty()) << test.what << ": " << game.replay.error;
+        EXPECT_EQ(positionOccurrences(*game.strategy, currentKey(game)), test.occurrences)
+            << test.what;
+        EXPECT_EQ(anyPositionRepeated(*game.strategy), test.occurrences > 1) << test.what;
+    }
 }
 
 TEST(PositionHistoryTest, RecordCountsAndMarksTheFirstRepetition) {
     auto strategy = strategyFromFen("4k3/8/8/8/8/8/8/4K2R w - - 0 1");
-    const std::string white = positionKey(*strategy, 0);
+    const std::string white = positionKey(*strategy, 0, "");
     EXPECT_EQ(positionOccurrences(*strategy, white), 0);
-    recordPosition(*strategy, 0);
-    recordPosition(*strategy, 1);
+    recordPosition(*strategy, 0, "");
+    recordPosition(*strategy, 1, "");
     EXPECT_EQ(positionOccurrences(*strategy, white), 1);
     EXPECT_FALSE(anyPositionRepeated(*strategy));
-    recordPosition(*strategy, 0);
+    recordPosition(*strategy, 0, "");
     EXPECT_EQ(positionOccurrences(*strategy, white), 2);
-    EXPECT_EQ(positionOccurrences(*strategy, positionKey(*strategy, 1)), 1);
+    EXPECT_EQ(positionOccurrences(*strategy, positionKey(*strategy, 1, "")), 1);
     EXPECT_TRUE(anyPositionRepeated(*strategy));
 }
 
@@ -131,7 +215,7 @@ TEST(PositionHistoryTest, CloneCarriesTheHistory) {
     EXPECT_TRUE(anyPositionRepeated(*clone));
     EXPECT_EQ(positionOccurrences(*clone, keyOf("startpos")), 2);
     // The clone's board gives the keys of the parent's.
-    EXPECT_EQ(positionKey(*clone, 1), positionKey(parent, 1));
+    EXPECT_EQ(positionKey(*clone, 1, "e2e4"), positionKey(parent, 1, "e2e4"));
 
     // A clone of a game without repetitions knows none either.
     testing::UciPosition fresh = testing::uciPosition("startpos", {"e2e4"});

@@ -17,6 +17,7 @@
 #include "board/legal_moves.h"
 #include "board/numbers.h"
 #include "board/strategy.h"
+#include "support/rules_position.h"
 #include "uci/engine_process.h"
 #include "uci/uci_test_support.h"
 
@@ -313,40 +314,79 @@ TEST_F(StalemateCheckEndToEnd, MateInOneBeatsThePlanMove) {
     finish(engine);
 }
 
-// The most times any position of the game has stood on the board.
-int mostRepeats(const testing::UciPosition& position) {
-    int most = 0;
-    for (const auto& [key, count] : position.strategy->gameRecord.positionCounts) {
-        most = std::max(most, count);
+// Does the game reach a threefold repetition, by the rules of chess, with its last move or with
+// some legal reply to it? The replies come from the engine's legal-move list; which positions
+// are the same comes from RulesPosition, which owes nothing to the engine's board.
+bool threefoldByMoveOrReply(const std::string& fen, const std::vector<std::string>& played) {
+    if (mostOccurrences(fen, played) >= 3) return true;
+    testing::UciPosition after = testing::uciPosition(fen, played);
+    for (const std::string& reply : testing::legalMovesOf(after)) {
+        std::vector<std::string> replied = played;
+        replied.push_back(reply);
+        if (mostOccurrences(fen, replied) >= 3) return true;
     }
-    return most;
+    return false;
 }
 
-// A queen ahead, the king walk Kd8-d7-d8 has repeated twice: playing Kd7 once more lets Black's
-// Kb6-a7 complete a threefold repetition. At every Skill Level, two runs each, the answer neither
-// completes a threefold repetition nor leaves Black a reply that does.
+// Games in which the side to move is ahead and some position has occurred twice. At every Skill
+// Level, two runs each, the answer is legal, and by the rules of chess:
+// - KQK: Kd7 once more would let Black's Kb6-a7 complete a threefold repetition; the answer
+//   neither completes one nor leaves Black a reply that does;
+// - the king walk from a start that allowed exd6 en passant: a1b1, White's one legal move,
+//   brings back the start's placement, but the start differs by the en-passant capture, so
+//   neither a1b1 nor a reply completes a threefold repetition;
+// - the same walk from a start without en passant: a1b1 lets Black's Ke8 complete one;
+// - the king walk from a start with White's castling right: e2e1 brings back the start's
+//   placement, but without the right; the answer neither completes a threefold repetition nor
+//   leaves Black a reply that does.
+// An answer the engine names "repetitionDraw" must be one that completes a threefold
+// repetition or lets a reply complete it.
 TEST_F(StalemateCheckEndToEnd, NoThreefoldRepetitionWhileAhead) {
-    const std::string fen = "1k6/3K4/2Q5/8/8/8/8/8 w - - 0 1";
-    const std::vector<std::string> moves = {"c6c8", "b8a7", "d7d8", "a7b6",
-                                            "d8d7", "b6a7", "d7d8", "a7b6"};
+    struct Row {
+        const char* fen;
+        std::vector<std::string> moves;
+        const char* onlyMove;  // White's one legal move, or null when there is a choice
+        bool forcedThreefold;  // the rules leave no way around a threefold repetition
+    };
+    const Row rows[] = {
+        {"1k6/3K4/2Q5/8/8/8/8/8 w - - 0 1",
+         {"c6c8", "b8a7", "d7d8", "a7b6", "d8d7", "b6a7", "d7d8", "a7b6"},
+         nullptr,
+         false},
+        {"4k3/8/4p3/3pP3/7p/p4p1P/P4P1P/1K4B1 w - d6 0 1",
+         {"b1a1", "e8d8", "a1b1", "d8e8", "b1a1", "e8d8"},
+         "a1b1",
+         false},
+        {"4k3/8/4p3/3pP3/7p/p4p1P/P4P1P/1K4B1 w - - 0 1",
+         {"b1a1", "e8d8", "a1b1", "d8e8", "b1a1", "e8d8"},
+         "a1b1",
+         true},
+        {"3k4/8/8/8/8/8/P7/4K2R b K - 0 1",
+         {"d8e8", "e1e2", "e8d8", "e2e1", "d8e8", "e1e2", "e8d8"},
+         nullptr,
+         false},
+    };
     for (const int skillLevel : {0, 1, 2, 3}) {
         SCOPED_TRACE("Skill Level " + std::to_string(skillLevel));
         EngineSession engine({}, home_);
         start(engine, skillLevel);
         engine.send("setoption name Max thinking time value 9999999");
-        for (int run = 0; run < 2; ++run) {
-            engine.send("ucinewgame");
-            const Answer answer = ask(engine, positionCommand(fen, moves));
-            std::vector<std::string> played = moves;
-            played.push_back(answer.move);
-            testing::UciPosition after = testing::uciPosition(fen, played);
-            ASSERT_EQ(after.replay.error, "") << answer.move;
-            EXPECT_LT(mostRepeats(after), 3) << answer.status;
-            for (const std::string& reply : testing::legalMovesOf(after)) {
-                std::vector<std::string> replied = played;
-                replied.push_back(reply);
-                EXPECT_LT(mostRepeats(testing::uciPosition(fen, replied)), 3)
-                    << answer.status << ", then " << reply;
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.fen);
+            for (int run = 0; run < 2; ++run) {
+                engine.send("ucinewgame");
+                const Answer answer = ask(engine, positionCommand(row.fen, row.moves));
+                ASSERT_TRUE(testing::isLegalMoveIn(row.fen, row.moves, answer.move)) << answer.move;
+                if (row.onlyMove != nullptr) {
+                    EXPECT_EQ(answer.move, row.onlyMove);
+                }
+                std::vector<std::string> played = row.moves;
+                played.push_back(answer.move);
+                const bool threefold = threefoldByMoveOrReply(row.fen, played);
+                EXPECT_EQ(threefold, row.forcedThreefold) << answer.status;
+                if (answer.status.rfind("repetitionDraw ", 0) == 0) {
+                    EXPECT_TRUE(threefold) << answer.status;
+                }
             }
         }
         finish(engine);
