@@ -74,8 +74,10 @@ public:
     // runTestSuite is false when the suite file cannot be read, or any of its lines fails: its
     // game file fails, or a field that should be a number is not.
     bool playGameFile(const std::string& path);
+    // runSelfPlayTuning is false, with one line on standard error and no game played, when its
+    // results log (logPath) cannot be opened for appending: a missing folder, a folder itself.
     bool runTestSuite(const std::string& path);
-    void runSelfPlayTuning();
+    bool runSelfPlayTuning();
     // Seams of the self-play loop for tests: the moves every game starts from (empty: the
     // start position) and the number of games after which the loop ends (0: no limit).
     std::vector<std::string> selfPlayStartMoves;
