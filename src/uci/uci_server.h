@@ -59,7 +59,8 @@ public:
 
     // "translate": short algebraic moves from the start position to coordinate texts. The
     // translation ends at the first token that cannot be read or played; that token is stored
-    // in unreadToken when given (left alone when every token was translated).
+    // in unreadToken when given (left alone when every token was translated); the command loop
+    // then writes the error line alone, without a "translated" line.
     std::string translateMoves(const std::string& movesText, const std::string& gameName,
                                bool orientation, std::string* unreadToken = nullptr);
 

@@ -114,11 +114,12 @@ TEST_F(EngineEndToEnd, EveryBadInputGetsOneErrorLineAndTheDialogueGoesOn) {
         EXPECT_EQ(r.lines[1], "readyok") << line;
         EXPECT_EQ(r.exitCode, 0) << line;
     }
-    // Malformed translate and help lines answer with what could be done.
+    // Malformed help lines answer with what could be done; a translate line with a move that
+    // cannot be read gets its error line alone.
     const EngineRun r = run("translate\ntranslate e4 Qh9 e5\nhelp\nhelp zz e2e4\nisready\n");
     EXPECT_EQ(r.lines, (std::vector<std::string>{
                            "translated ", "info string error: translate: cannot read move 'Qh9'",
-                           "translated e2e4", "helpOut ", "helpOut ", "readyok"}));
+                           "helpOut ", "helpOut ", "readyok"}));
 }
 
 TEST_F(EngineEndToEnd, ControlBytesOfTheInputAreEscapedInEveryEcho) {
