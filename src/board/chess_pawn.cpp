@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
-#include "board/piece_direction_order.h"
+#include "board/castling_rules.h"
 #include "board/notation.h"
+#include "board/piece_direction_order.h"
 #include "board/piece_steps.h"
+#include "board/square.h"
 #include "board/strategy.h"
 
 namespace com::brenod::quillmarch {
@@ -249,6 +251,28 @@ int ChessPawn::enPassantTarget(const std::string& lastMoveText) {
         return -1;
     }
     return isEmptySquare(passedOver) ? passedOver : -1;
+}
+
+EnPassantCapture enPassantCapture(ChessPiece& piece, const std::string& lastMoveText) {
+    EnPassantCapture capture;
+    if (dynamic_cast<ChessPawn*>(&piece) == nullptr || piece.captured) {
+        return capture;
+    }
+    // Only a coordinate move can be a double step; notes, castlings and algebraic texts are not
+    // read further, so no text of a record can make the pawn's reading throw.
+    const auto lastMove = coordinateMoveSquares(lastMoveText);
+    if (!lastMove) {
+        return capture;
+    }
+    const int landing =
+        piece.enPassantTarget(squareToText(lastMove->first) + squareToText(lastMove->second));
+    if (!isOnBoard(landing)) {
+        return capture;
+    }
+    // enPassantTarget has checked that the double-stepped pawn stands on this square.
+    capture.landing = landing;
+    capture.taken = makeSquare(landing / 10, piece.square % 10);
+    return capture;
 }
 
 }  // namespace com::brenod::quillmarch

@@ -36,4 +36,18 @@ private:
     int enPassantLanding(int target) const;
 };
 
+// An en-passant capture: the empty square the pawn lands on and the square of the enemy pawn it
+// takes (beside the pawn, on the landing square's file). -1 in both when there is none.
+struct EnPassantCapture {
+    int landing = -1;
+    int taken = -1;
+};
+
+// The en-passant capture the piece may make right after lastMoveText, the previous move as a
+// coordinate text ("e2e4", a capture's "x" allowed): only a pawn beside an enemy pawn that has
+// just made a double step has one. The pawn's capture lists (targetsWithGain, findBestCapture)
+// hold squares with a piece on them and never this one, so the move searches that must see every
+// capture ask for it beside them. Whether the own king is safe after it is for the caller to test.
+EnPassantCapture enPassantCapture(ChessPiece& piece, const std::string& lastMoveText);
+
 }  // namespace com::brenod::quillmarch

@@ -17,6 +17,7 @@
 #include "board/trial_move_guard.h"
 #include "heuristics/capture_analysis.h"
 #include "heuristics/check_and_mate.h"
+#include "heuristics/draw_refusal.h"
 #include "heuristics/exchange.h"
 #include "heuristics/mate_search_support.h"
 #include "heuristics/piece_lists.h"
@@ -371,6 +372,9 @@ MoveProposal* pieceMove(WowChessStrategy& strategy, const std::string& key, bool
             }
         }
     }
+    // A pawn's en-passant capture lands on an empty square, so its capture list lacks it: it is
+    // tried after the pawn's other captures, with the pawn it takes lifted off the board.
+    const std::string lastMove = lastPlayedMove(strategy, inLookahead);
     for (ChessPiece* piece : pieces) {
         const int from = piece->square;
         for (const int to : piece->targetsWithGain(1)) {
@@ -383,6 +387,16 @@ MoveProposal* pieceMove(WowChessStrategy& strategy, const std::string& key, bool
             if (search.kingSafe()) {
                 trial.restore();
                 return accept(kCaptureNoCheckTag, kCaptureNoCheckWeight, from, to);
+            }
+        }
+        const EnPassantCapture passing = enPassantCapture(*piece, lastMove);
+        if (passing.landing >= 0) {
+            TrialMoveGuard trial;
+            trial.move(strategy.pieceAt(passing.taken), -1);
+            trial.move(piece, passing.landing);
+            if (search.kingSafe()) {
+                trial.restore();
+                return accept(kCaptureNoCheckTag, kCaptureNoCheckWeight, from, passing.landing);
             }
         }
     }

@@ -31,7 +31,8 @@ MoveProposal* fallbackPieceMove(WowChessStrategy& strategy, const PieceList& own
 // "chessTower", "chessQueen", "chessKing") in the pass the flags name:
 //   checkPass    a move that passes the full safety review (adds targets in the first sweep)
 //   capturePass  the quiet move of any own piece that leaves the opponent the least to capture
-//   neither      any move (and then any capture) that leaves the own king unattacked
+//   neither      any move (and then any capture, a pawn's en-passant capture after the game's
+//                or the look-ahead line's last move included) that leaves the own king unattacked
 // ownFirst / ownSecond are the two own lists (ascending then descending for "chessPawn",
 // descending then ascending otherwise), enemy / enemyAscending the opponent's. side is handed
 // only to prepareOrPerformMate. Accepted moves weigh 0.0058 to 0.0095 (-5.0 in the look-ahead)

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "board/chess_king.h"
+#include "board/chess_pawn.h"
 #include "board/chess_piece.h"
 #include "board/log.h"
 #include "board/notation.h"
@@ -169,7 +170,9 @@ std::string WowChessStrategy::findMove(const std::string& gameMoves, const std::
                                 skipNextRecord, analysisOption, 0, effectiveWorkerCount, false,
                                 timeBudgetMs);
         } else {
-            // 5.1 Candidate moves: every piece but the king, then the king.
+            // 5.1 Candidate moves: every piece but the king, then the king. A pawn's
+            // en-passant capture follows its other captures: they list occupied squares only.
+            const std::string lastPlayed = lastMove();
             PieceList movers(ownDescending.begin() + 1, ownDescending.end());
             movers.push_back(ownDescending.front());
             for (ChessPiece* piece : movers) {
@@ -193,6 +196,10 @@ std::string WowChessStrategy::findMove(const std::string& gameMoves, const std::
                     if (to >= 0) {
                         candidateMoves.push_back(candidateText(from, to, true));
                     }
+                }
+                const EnPassantCapture passing = enPassantCapture(*piece, lastPlayed);
+                if (passing.landing >= 0) {
+                    candidateMoves.push_back(candidateText(from, passing.landing, true));
                 }
             }
             // 5.2 Castling, king side first.

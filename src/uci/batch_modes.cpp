@@ -1,9 +1,12 @@
 // The run modes without a dialogue: a game file searched several times, a test suite of game
 // files, and the self-play loop that sweeps two look-ahead weights.
 
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
 
 #include "board/file_text.h"
 #include "board/log.h"
@@ -35,6 +38,30 @@ std::vector<std::string> whitespaceSplit(const std::string& text) {
 }
 
 std::string doubleText(double value) { return std::to_string(value); }
+
+// True when a line can be appended to the file at path: an existing file opens for appending,
+// or, when there is none yet, one can be made there. A file made for the test is removed again,
+// so that the check leaves the folder as it was; the log is made by its first line.
+bool canAppendTo(const std::string& path) {
+    if (path.empty()) {
+        return false;
+    }
+    std::error_code error;
+    const std::filesystem::path file(path);
+    const bool existed = std::filesystem::exists(file, error);
+    if (error || std::filesystem::is_directory(file, error)) {
+        return false;
+    }
+    bool opened = false;
+    {
+        std::ofstream out(path, std::ios::out | std::ios::app);
+        opened = out.is_open();
+    }
+    if (opened && !existed) {
+        std::filesystem::remove(file, error);
+    }
+    return opened;
+}
 
 // A failure in a batch mode: one error line on standard output and one in the default log. The
 // self-play results log never takes it, so that it holds result lines only.
@@ -120,7 +147,14 @@ bool UCIServer::runTestSuite(const std::string& path) {
     return allLinesRan;
 }
 
-void UCIServer::runSelfPlayTuning() {
+bool UCIServer::runSelfPlayTuning() {
+    // Every result of the loop goes to its results log, and the loop runs for hours: a log that
+    // cannot take a line would lose them all while the games play on.
+    if (!canAppendTo(logPath)) {
+        std::cerr << "error: cannot open the self-play results log '" << escapeControlBytes(logPath)
+                  << "' for appending" << std::endl;
+        return false;
+    }
     skillLevel = 3;
     std::int64_t gameStart = wallClockMs();
     fenPlacement.clear();
@@ -168,7 +202,7 @@ void UCIServer::runSelfPlayTuning() {
         if (searchFailed) {
             // The position the search saw is not the game's: no result can be scored, and the
             // next search would fail the same way. The run ends as on any other failure.
-            return;
+            return true;
         }
 
         bool gameOver = false;
@@ -231,6 +265,7 @@ void UCIServer::runSelfPlayTuning() {
             break;
         }
     }
+    return true;
 }
 
 }  // namespace com::brenod::quillmarch

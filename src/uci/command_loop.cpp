@@ -118,10 +118,13 @@ bool UCIServer::handleLine(const std::string& line, std::ostream& out) {
             std::string unread;
             const std::string translated =
                 translateMoves(moves, clientType, boardOrientation, &unread);
-            if (!unread.empty()) {
+            // A line with a move that cannot be read or played gets its error line alone: a
+            // reply with the moves before it would pass for the whole game translated.
+            if (unread.empty()) {
+                out << "translated " << translated << std::endl;
+            } else {
                 reportError("translate: cannot read move '" + unread + "'", out);
             }
-            out << "translated " << translated << std::endl;
         } else if (holds(line, "help")) {
             std::string error;
             const std::string reply = helpCommand(line, &error);

@@ -40,7 +40,7 @@ int UCIServer::run(const std::string& text, const std::string& suitePath,
             logPath = resultsLog;
             captureAiBase = firstNumber;
             spareTuningWeight = secondNumber;
-            runSelfPlayTuning();
+            filesRead = runSelfPlayTuning();
         } else if (!suitePath.empty()) {
             filesRead = runTestSuite(suitePath);
         } else if (!gamePath.empty()) {

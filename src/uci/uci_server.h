@@ -59,7 +59,8 @@ public:
 
     // "translate": short algebraic moves from the start position to coordinate texts. The
     // translation ends at the first token that cannot be read or played; that token is stored
-    // in unreadToken when given (left alone when every token was translated).
+    // in unreadToken when given (left alone when every token was translated); the command loop
+    // then writes the error line alone, without a "translated" line.
     std::string translateMoves(const std::string& movesText, const std::string& gameName,
                                bool orientation, std::string* unreadToken = nullptr);
 
@@ -74,8 +75,10 @@ public:
     // runTestSuite is false when the suite file cannot be read, or any of its lines fails: its
     // game file fails, or a field that should be a number is not.
     bool playGameFile(const std::string& path);
+    // runSelfPlayTuning is false, with one line on standard error and no game played, when its
+    // results log (logPath) cannot be opened for appending: a missing folder, a folder itself.
     bool runTestSuite(const std::string& path);
-    void runSelfPlayTuning();
+    bool runSelfPlayTuning();
     // Seams of the self-play loop for tests: the moves every game starts from (empty: the
     // start position) and the number of games after which the loop ends (0: no limit).
     std::vector<std::string> selfPlayStartMoves;

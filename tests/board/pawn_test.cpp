@@ -152,6 +152,33 @@ TEST(ChessPawn, EnPassantTargetAfterAnEnemyDoubleStep) {
     EXPECT_EQ(enPassantMoveText("4k3/8/8/8/8/8/8/4K3 w - -"), "");
 }
 
+TEST(ChessPawn, EnPassantCaptureNamesTheLandingAndThePawnTaken) {
+    const struct {
+        const char* fen;
+        int square;
+        const char* lastMove;
+        int landing;
+        int taken;
+    } cases[] = {
+        {"k7/8/8/8/3pP3/3P4/8/K7 b - e3", 34, "e2e4", 45, 44},  // Black takes toward rank 1
+        {"k7/8/8/3pP3/8/8/8/K7 w - d6", 43, "d7d5", 32, 33},    // White takes toward rank 8
+        {"k7/8/8/3pP3/8/8/8/K7 w - d6", 43, "d7xd5", 32, 33},   // a capture mark is read over
+        {"k7/8/8/3pP3/8/8/8/K7 w - -", 43, "d6d5", -1, -1},     // a single step
+        {"k7/8/8/3pP3/8/8/8/K7 w - -", 43, "", -1, -1},         // no last move
+        {"k7/8/8/3pP3/8/8/8/K7 w - -", 43, "O-O", -1, -1},
+        {"k7/8/8/3pP3/8/8/8/K7 w - -", 43, "d7d!", -1, -1},  // no rank: no square, no throw
+        {"k7/8/8/3pP3/8/8/8/K7 w - -", 43, "note", -1, -1},
+        {"k7/8/8/3pN3/8/8/8/K7 w - -", 43, "d7d5", -1, -1},  // not a pawn
+    };
+    for (const auto& c : cases) {
+        auto strategy = strategyFromFen(c.fen, FenBoard::Normal);
+        const EnPassantCapture capture =
+            enPassantCapture(*pieceOn(*strategy, c.square), c.lastMove);
+        EXPECT_EQ(capture.landing, c.landing) << c.fen << " after " << c.lastMove;
+        EXPECT_EQ(capture.taken, c.taken) << c.fen << " after " << c.lastMove;
+    }
+}
+
 TEST(ChessPawn, EnPassantMoveLandsBehindAnEnemyPawnOnly) {
     const struct {
         const char* fen;

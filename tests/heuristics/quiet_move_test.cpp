@@ -36,12 +36,13 @@ struct Position {
         return *fallbackPieceMove(*strategy, own.descending, own.ascending, enemy.descending,
                                   enemy.ascending, "UCI", side, inLookahead);
     }
-    MoveProposal pieceMoveOf(const std::string& key, bool checkPass, bool capturePass) {
+    MoveProposal pieceMoveOf(const std::string& key, bool checkPass, bool capturePass,
+                             bool inLookahead = false) {
         const bool pawn = key == "chessPawn";
         return *pieceMove(*strategy, key, checkPass, capturePass,
                           pawn ? own.ascending : own.descending,
-                          pawn ? own.descending : own.ascending, enemy.descending,
-                          enemy.ascending, "UCI", side, false);
+                          pawn ? own.descending : own.ascending, enemy.descending, enemy.ascending,
+                          "UCI", side, inLookahead);
     }
     std::unique_ptr<WowChessStrategy> strategy;
     SideLists own;
@@ -122,6 +123,43 @@ TEST(PieceMove, PlainPassTagsAndCaptureWithoutMark) {
     EXPECT_EQ(capture.name, "pieceMove capture no check");
     EXPECT_TRUE(capture.move == "d4e5" || capture.move == "e4d5") << capture.move;
     EXPECT_TRUE(boardUnchanged(blocked.before, *blocked.strategy));
+}
+
+// A pawn's en-passant capture is a capture of the plain pass: right after the double step, in
+// the game or in the look-ahead line, and never after another move. In both positions it is the
+// side's only legal move, so the fallback as a whole finds it too.
+TEST(PieceMove, PlainPassTakesEnPassantRightAfterTheDoubleStep) {
+    const struct {
+        const char* fen;
+        bool white;
+        const char* lastMove;
+        bool inLookahead;
+        const char* move;  // "" for none
+    } cases[] = {
+        {"k7/2K5/2N5/8/3pP3/3P4/8/8 b - - 0 1", false, "e2e4", false, "d4e3"},
+        {"k7/2K5/2N5/8/3pP3/3P4/8/8 b - - 0 1", false, "e2e4", true, "d4e3"},
+        {"k7/2K5/2N5/8/3pP3/3P4/8/8 b - - 0 1", false, "e3e4", false, ""},
+        // In check from the pawn that stepped: taking it en passant is the only answer.
+        {"k3b3/8/8/5Pp1/7K/r7/8/6r1 w - - 0 1", true, "g7g5", false, "f5g6"},
+        {"k3b3/8/8/5Pp1/7K/r7/8/6r1 w - - 0 1", true, "g7g5", true, "f5g6"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.fen) + " after " + c.lastMove +
+                     (c.inLookahead ? " in the look-ahead" : ""));
+        Position pos(c.fen, c.white, 0, FenBoard::Normal);
+        std::vector<std::string>& moves = c.inLookahead ? pos.strategy->gameRecord.lookaheadMoves
+                                                        : pos.strategy->gameRecord.moveHistory;
+        moves.push_back(c.lastMove);
+        pos.before = takeBoardSnapshot(*pos.strategy);
+        const MoveProposal move = pos.pieceMoveOf("chessPawn", false, false, c.inLookahead);
+        EXPECT_EQ(move.move, c.move);
+        if (move.hasMove()) {
+            EXPECT_EQ(move.name, "pieceMove capture no check");
+            EXPECT_EQ(move.weight, c.inLookahead ? -5.0 : 0.006);
+        }
+        EXPECT_EQ(pos.fallback(c.inLookahead).move, c.move);
+        EXPECT_TRUE(boardUnchanged(pos.before, *pos.strategy));
+    }
 }
 
 TEST(PieceMove, KingPlainPassTakesWhenNoFreeSquareIsSafe) {

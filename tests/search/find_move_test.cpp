@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -194,6 +195,31 @@ TEST(FindMove, SkillLevelThreeStopsWhenTheBudgetIsSpent) {
         Search search(fen);
         search.run(3, true, workers, 1000);
         EXPECT_EQ(searchDeadlineMs.load(), 0) << workers;
+    }
+}
+
+// Right after the double step a pawn's en-passant capture is one of the look-ahead's candidates,
+// and where it is the only legal move the search plays it: out of check and in check from the
+// pawn that stepped.
+TEST(FindMove, SkillLevelThreeCandidatesHoldTheEnPassantCapture) {
+    const struct {
+        const char* fen;
+        bool white;
+        const char* lastMove;
+        const char* capture;  // the candidate; the answer is it, with or without the "x"
+        const char* plain;
+    } cases[] = {
+        {"k7/2K5/2N5/8/3pP3/3P4/8/8 b - - 0 1", false, "e2e4", "d4xe3", "d4e3"},
+        {"k3b3/8/8/5Pp1/7K/r7/8/6r1 w - - 0 1", true, "g7g5", "f5xg6", "f5g6"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fen);
+        Search search(c.fen);
+        search.strategy->gameRecord.moveHistory.push_back(c.lastMove);
+        const std::string move = search.run(3, c.white, 4, test::kNoTimeLimitMs);
+        const std::vector<std::string>& candidates = search.strategy->candidateMoves;
+        EXPECT_NE(std::find(candidates.begin(), candidates.end(), c.capture), candidates.end());
+        EXPECT_TRUE(move == c.capture || move == c.plain) << move << ": " << search.status;
     }
 }
 

@@ -113,6 +113,28 @@ TEST_F(SelfPlayLoop, AFailedSearchIsReportedOutsideTheResultsLogAndEndsTheRun) {
     EXPECT_FALSE(std::filesystem::exists(results_));
 }
 
+// A results log that cannot take a line ends self-play before its first game: one line on
+// standard error naming the log, exit code 2, no search and nothing written or left behind.
+TEST(SelfPlayResultsLog, ALogThatCannotBeOpenedForAppendingEndsTheRunBeforeAnyGame) {
+    const std::string home = testing::makeTempFolder();
+    std::filesystem::create_directories(home + "/quillmarch");
+    std::filesystem::create_directories(home + "/folder");
+    for (const std::string& results :
+         {home + "/no-such-folder/results.txt", home + "/folder", std::string()}) {
+        SCOPED_TRACE("'" + results + "'");
+        const testing::EngineRun r =
+            testing::runEngine({"ignored", results, "0.5", "0.9"}, "", home, 10000);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(r.lines.empty()) << r.lines.front();
+        EXPECT_EQ(r.stderrText,
+                  "error: cannot open the self-play results log '" + results + "' for appending\n");
+    }
+    EXPECT_FALSE(std::filesystem::exists(home + "/no-such-folder"));
+    EXPECT_TRUE(std::filesystem::is_empty(home + "/folder"));
+    EXPECT_TRUE(std::filesystem::is_empty(home + "/quillmarch"));
+    std::filesystem::remove_all(home);
+}
+
 // The game-file and test-suite modes as the command line starts them.
 class BatchModesEndToEnd : public ::testing::Test {
 protected:

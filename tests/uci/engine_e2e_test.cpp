@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "uci/engine_process.h"
 #include "uci/help_reply.h"
@@ -111,11 +114,12 @@ TEST_F(EngineEndToEnd, EveryBadInputGetsOneErrorLineAndTheDialogueGoesOn) {
         EXPECT_EQ(r.lines[1], "readyok") << line;
         EXPECT_EQ(r.exitCode, 0) << line;
     }
-    // Malformed translate and help lines answer with what could be done.
+    // Malformed help lines answer with what could be done; a translate line with a move that
+    // cannot be read gets its error line alone.
     const EngineRun r = run("translate\ntranslate e4 Qh9 e5\nhelp\nhelp zz e2e4\nisready\n");
     EXPECT_EQ(r.lines, (std::vector<std::string>{
                            "translated ", "info string error: translate: cannot read move 'Qh9'",
-                           "translated e2e4", "helpOut ", "helpOut ", "readyok"}));
+                           "helpOut ", "helpOut ", "readyok"}));
 }
 
 TEST_F(EngineEndToEnd, ControlBytesOfTheInputAreEscapedInEveryEcho) {
@@ -291,6 +295,53 @@ TEST_F(EngineEndToEnd, GoAnswersFromStartAndFenPositions) {
     EXPECT_EQ(answers[0].size(), 13u);  // "bestmove " and a four-character move
     EXPECT_EQ(answers[2].substr(9, 2), "e8");  // Black's king is the only piece to move
     EXPECT_EQ(answers[3], "bestmove 0000");
+    EXPECT_TRUE(withPrefix(r, "info string error").empty());
+}
+
+// Where an en-passant capture is the side's only legal move, the search finds it at every Skill
+// Level: the status line names a proposer and the move, and bestmove sends it. The double step
+// comes as the FEN's en-passant field or as the last move of the position line; in the last two
+// rows the pawn that stepped gives check.
+TEST_F(EngineEndToEnd, AnEnPassantCaptureThatIsTheOnlyMoveIsFoundBySearch) {
+    const struct {
+        const char* position;
+        const char* move;
+    } cases[] = {
+        {"position fen k7/2K5/2N5/8/3pP3/3P4/8/8 b - e3 0 1", "d4e3"},
+        {"position fen k7/2K5/2N5/8/3p4/3P4/4P3/8 w - - 0 1 moves e2e4", "d4e3"},
+        {"position fen k3b3/8/8/5Pp1/7K/r7/8/6r1 w - g6 0 1", "f5g6"},
+        {"position fen k3b3/6p1/8/5P2/7K/r7/8/6r1 b - - 0 1 moves g7g5", "f5g6"},
+    };
+    std::string input = "setoption name Max thinking time value 9999999\n";
+    for (const int skillLevel : {0, 1, 2, 3}) {
+        input += "setoption name Skill Level value " + std::to_string(skillLevel) + "\n";
+        for (const auto& c : cases) {
+            input += std::string(c.position) + "\ngo\n";
+        }
+    }
+    const EngineRun r = run(input);
+    std::vector<std::string> statusLines;
+    std::vector<std::string> answers;
+    for (std::size_t i = 1; i < r.lines.size(); ++i) {
+        if (r.lines[i].rfind("bestmove ", 0) == 0) {
+            statusLines.push_back(r.lines[i - 1]);
+            answers.push_back(r.lines[i].substr(9));
+        }
+    }
+    const std::size_t rows = std::size(cases);
+    ASSERT_EQ(answers.size(), 4 * rows);
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+        const auto& c = cases[i % rows];
+        SCOPED_TRACE("Skill Level " + std::to_string(i / rows) + ", " + c.position);
+        // "name move level weight milliseconds"; the move may carry the capture mark.
+        const std::vector<std::string> fields = testing::words(statusLines[i]);
+        ASSERT_GE(fields.size(), 5u) << statusLines[i];
+        std::string plain = fields[fields.size() - 4];
+        plain.erase(std::remove(plain.begin(), plain.end(), 'x'), plain.end());
+        EXPECT_EQ(plain, c.move) << statusLines[i];
+        EXPECT_NE(statusLines[i].front(), ' ') << statusLines[i];  // a proposer is named
+        EXPECT_EQ(answers[i], c.move);
+    }
     EXPECT_TRUE(withPrefix(r, "info string error").empty());
 }
 

@@ -253,9 +253,30 @@ TEST_F(UciServerTest, TranslateWritesCoordinateMoves) {
     }
     EXPECT_EQ(feed("translate\n"), "translated \n");
     EXPECT_EQ(feed("translate e4 e5\n"), "translated e2e4 e7e5\n");
-    // One error line names the token, then the reply with what was translated.
-    EXPECT_EQ(feed("translate e4 e5 Qh9 Nc6\n"),
-              "info string error: translate: cannot read move 'Qh9'\ntranslated e2e4 e7e5\n");
+}
+
+// A translate line with a token that cannot be read or played gets one error line naming the
+// token and no "translated" line, not even for the moves before it; the next line is answered.
+TEST_F(UciServerTest, TranslateWithABadMoveGetsItsErrorLineAlone) {
+    const struct {
+        const char* moves;
+        const char* token;
+    } cases[] = {
+        {"zz", "zz"},              // no move at all
+        {"e8=Q", "e8=Q"},          // no pawn reaches e8
+        {"e4=Q", "e4=Q"},          // a promotion short of the last row
+        {"Nf3=Q", "Nf3=Q"},        // only a pawn promotes
+        {"e5", "e5"},              // no pawn reaches e5 in one move
+        {"e4 e5 Qh9 Nc6", "Qh9"},  // moves before the bad one are not answered either
+        {"e4 e5 Nd4 Nc6", "Nd4"},  // no knight reaches d4
+        {"e4 0000", "0000"},       // the null move is no move of a game
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(feed(std::string("translate ") + c.moves + "\ntranslate e4\n"),
+                  std::string("info string error: translate: cannot read move '") + c.token +
+                      "'\ntranslated e2e4\n")
+            << c.moves;
+    }
 }
 
 TEST_F(UciServerTest, HelpListsTheTargetsOfThePieceOnTheSquare) {
