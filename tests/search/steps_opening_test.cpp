@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "board/move_text_trial.h"
+#include "board/position_history.h"
 #include "board/strategy.h"
 #include "plans/chess_opening.h"
 #include "search/decision_steps.h"
@@ -24,9 +27,11 @@ constexpr const char* kStart = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQ
 // White and sets it for Black.
 struct StepRun {
     StepRun(const std::string& fen, bool white, int skill, const std::vector<std::string>& moves,
-            int openingType, bool inLookahead = false, bool turned = false)
+            int openingType, bool inLookahead = false, bool turned = false,
+            const std::function<void(WowChessStrategy&)>& prepare = {})
         : pos(fen, white, skill, inLookahead) {
         WowChessStrategy& strategy = *pos.strategy;
+        if (prepare) prepare(strategy);
         pos.ctx->side = white != turned;
         strategy.gameRecord.moveHistory = moves;
         strategy.gameRecord.moveCount = static_cast<int>(moves.size());
@@ -59,6 +64,29 @@ TEST(FollowOpeningTest, WhiteFirstMoveComesFromTheChosenPlan) {
     EXPECT_TRUE(searchStopFlag.load());
     EXPECT_EQ(run.pos.strategy->chosenOpenings.at("UCI"), run.plan("English"));
     EXPECT_TRUE(run.boardKept);
+}
+
+// A book move that completes a threefold repetition while ahead (here Black has lost its h-pawn,
+// and the position after e2e3 has stood on the board twice) is refused as any step's proposal
+// is: no move, the plan not taken, and the refusal keeps the draw for the pipeline's last word.
+TEST(FollowOpeningTest, ABookMoveThatDrawsWhileAheadIsRefused) {
+    const char* const fen = "rn1qkb1r/pbpppp2/1p3np1/8/3P4/5NP1/PPP1PPBP/RNBQK2R w KQkq - 0 1";
+    const std::vector<std::string> moves = {"g1f3", "b7b6", "g2g3", "c8b7",
+                                            "f1g2", "g7g6", "d2d4", "g8f6"};
+    const auto twiceAfterE3 = [](WowChessStrategy& strategy) {
+        const MoveTextTrial e3(strategy, 0, "e2e3");
+        recordPosition(strategy, 1, "e2e3");
+        recordPosition(strategy, 1, "e2e3");
+    };
+    const StepRun run(fen, true, 2, moves, 5, false, false, twiceAfterE3);
+    EXPECT_EQ(run.outcome, StepOutcome::Continue);
+    EXPECT_FALSE(run.working.hasMove());
+    EXPECT_EQ(run.pos.ctx->drawRefusal.draw().move, "e2e3");
+    EXPECT_TRUE(run.pos.strategy->chosenOpenings.empty());
+    EXPECT_TRUE(run.boardKept);
+    // Without the repetition the same position gets its book move.
+    const StepRun plain(fen, true, 2, moves, 5);
+    EXPECT_EQ(plain.working.move, "e2e3");
 }
 
 TEST(FollowOpeningTest, BlackFirstMoveAnswersWhitesFirstMoveUnderTheBlackKey) {
