@@ -298,6 +298,26 @@ TEST_F(StalemateCheckEndToEnd, ASavingStalemateIsNotTradedForALoss) {
     }
 }
 
+// Bxf2 takes the rook into stalemate, and once it is refused the decision steps leave a quiet
+// move, which keeps no lead while the rook is still on the board (a bishop and a pawn against
+// a rook). The first legal move that keeps the lead takes the draw's place: Kxf2, after which
+// the bishop and the h-pawn win. Its status line names it.
+TEST_F(StalemateCheckEndToEnd, ALegalMoveThatKeepsTheLeadTakesTheDrawsPlace) {
+    const std::string fen = "8/8/8/8/7P/6K1/5r2/4B2k w - - 0 1";
+    for (const int skillLevel : {1, 2}) {
+        SCOPED_TRACE("Skill Level " + std::to_string(skillLevel));
+        EngineSession engine({}, home_);
+        start(engine, skillLevel);
+        for (int run = 0; run < 3; ++run) {
+            engine.send("ucinewgame");
+            const Answer answer = ask(engine, positionCommand(fen, {}));
+            EXPECT_EQ(answer.status.rfind("avoidDrawWhileAhead g3f2 ", 0), 0u) << answer.status;
+            EXPECT_EQ(answer.move, "g3f2");
+        }
+        finish(engine);
+    }
+}
+
 // The pawn ending's plan would walk the king, but promoting mates at once: at Skill Level 3 the
 // mate is played.
 TEST_F(StalemateCheckEndToEnd, MateInOneBeatsThePlanMove) {
