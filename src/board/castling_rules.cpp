@@ -1,6 +1,8 @@
 #include "board/castling_rules.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "board/chess_piece.h"
 #include "board/square.h"
@@ -69,14 +71,28 @@ bool isUnmovedCastlingPiece(const WowChessStrategy& strategy, const ChessPiece& 
     if (!keepsCastlingStart(piece)) {
         return false;
     }
-    for (const std::string& text : strategy.gameRecord.moveHistory) {
-        if (const auto squares = coordinateMoveSquares(text)) {
-            if (squares->first == piece.square || squares->second == piece.square) {
-                return false;
+    const std::vector<std::string>& history = strategy.gameRecord.moveHistory;
+    TouchedSquares& touched = strategy.gameRecord.touchedSquares;
+    if (touched.count > history.size() ||
+        (touched.count > 0 &&
+         (history.front() != touched.first || history[touched.count - 1] != touched.last))) {
+        touched = TouchedSquares();
+    }
+    for (; touched.count < history.size(); ++touched.count) {
+        if (const auto squares = coordinateMoveSquares(history[touched.count])) {
+            for (const int square : {squares->first, squares->second}) {
+                if (square >= 0 && static_cast<std::size_t>(square) < touched.squares.size()) {
+                    touched.squares.set(static_cast<std::size_t>(square));
+                }
             }
         }
     }
-    return true;
+    if (!history.empty()) {
+        touched.first = history.front();
+        touched.last = history.back();
+    }
+    return piece.square < 0 || static_cast<std::size_t>(piece.square) >= touched.squares.size() ||
+           !touched.squares.test(static_cast<std::size_t>(piece.square));
 }
 
 }  // namespace com::brenod::quillmarch

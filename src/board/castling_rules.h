@@ -33,8 +33,9 @@ bool keepsCastlingStart(const ChessPiece& piece);
 
 // A king or rook that may still castle: keepsCastlingStart, and no move of the game record's
 // history starts or ends on its square, so it has neither left the square and come back nor
-// taken the place of a piece captured there. The history walk costs a pass over every recorded
-// move; callers that test often run keepsCastlingStart first.
+// taken the place of a piece captured there. The squares the history's moves touched are kept
+// in the game record (GameRecord::touchedSquares) and counted on only for the moves recorded
+// since the last question, so a replay that asks after every move walks the history once.
 bool isUnmovedCastlingPiece(const WowChessStrategy& strategy, const ChessPiece& piece);
 
 }  // namespace com::brenod::quillmarch

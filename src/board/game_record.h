@@ -1,11 +1,23 @@
 #pragma once
 
+#include <bitset>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace com::brenod::quillmarch {
+
+// The squares that some move of a history started or ended on, counted up to `count` entries.
+// first and last are the history's first and last counted entries: a history that no longer
+// starts and ends with them has been replaced, and is counted again from its start.
+struct TouchedSquares {
+    std::size_t count = 0;
+    std::string first;
+    std::string last;
+    std::bitset<80> squares;  // by square code, file * 10 + row
+};
 
 // GameRecord is the game in play: the move history and its companion lists, the game's name,
 // its counters and the Skill Level of the search. Copies are deep.
@@ -36,6 +48,9 @@ struct GameRecord {
     bool lookaheadFlag = false;               // copy of the move chooser's look-ahead flag
     std::unordered_map<std::string, int> positionCounts;  // position key -> times it occurred
     bool positionRepeated = false;  // some count of positionCounts has reached 2
+    // What isUnmovedCastlingPiece has counted of moveHistory: each position key asks it, so the
+    // history is walked once as it grows instead of once per question.
+    mutable TouchedSquares touchedSquares;
 };
 
 // SearchContext holds values of the search in progress.

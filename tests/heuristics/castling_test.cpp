@@ -135,6 +135,24 @@ TEST(CastlingTest, KingOrRookMovedOrSideCastledRefusesBothModes) {
     EXPECT_EQ(ask(*strategy, {true, true, true, false}).move, "e1g1h1f1");
 }
 
+// The squares the history's moves touched are counted as the history grows and counted anew when
+// the history is replaced on the same strategy, by one of the same length or a shorter one: the
+// answer follows the history the game record holds at each question.
+TEST(CastlingTest, TheHistoryAskedIsTheHistoryHeldEvenWhenItChanges) {
+    auto strategy = strategyFromFen("4k3/8/8/8/8/8/8/4K2R w K - 0 1");
+    std::vector<std::string>& history = strategy->gameRecord.moveHistory;
+    history = {"e1f1", "e8d8"};
+    EXPECT_EQ(ask(*strategy, {true, true, true, false}).move, "");
+    history = {"h1h2", "e8d8"};
+    EXPECT_EQ(ask(*strategy, {true, true, true, false}).move, "");
+    history = {"a2a3", "e8d8"};
+    EXPECT_EQ(ask(*strategy, {true, true, true, false}).move, "e1g1h1f1");
+    history.insert(history.end(), {"h1h2", "d8e8"});
+    EXPECT_EQ(ask(*strategy, {true, true, true, false}).move, "");
+    history = {"a2a3", "e8d8"};
+    EXPECT_EQ(ask(*strategy, {true, true, true, false}).move, "e1g1h1f1");
+}
+
 TEST(CastlingTest, OnlyTheRookOfItsOwnCornerWithItsRightCastles) {
     struct Case {
         const char* name;
