@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "board/chess_king.h"
 #include "board/chess_piece.h"
 #include "board/notation.h"
 #include "board/strategy.h"
