@@ -135,7 +135,9 @@ bool DrawRefusal::keepsTheLead(const std::string& moveText) {
 MoveProposal DrawRefusal::choose(const MoveProposal& chosen,
                                  const std::vector<MoveProposal>& alternatives,
                                  const std::string& lastMove) {
-    if (!draw_.hasMove() || (chosen.hasMove() && keepsTheLead(chosen.move))) {
+    // The draw itself never keeps the lead: it is not tried again.
+    if (!draw_.hasMove() ||
+        (chosen.hasMove() && chosen.move != draw_.move && keepsTheLead(chosen.move))) {
         return chosen;
     }
     for (const MoveProposal& alternative : alternatives) {
