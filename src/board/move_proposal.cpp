@@ -1,5 +1,7 @@
 #include "board/move_proposal.h"
 
+#include <algorithm>
+
 namespace com::brenod::quillmarch {
 
 MoveProposal::MoveProposal() = default;
@@ -34,6 +36,13 @@ MoveProposal& resetProposal(MoveProposal& proposal) {
     proposal.fromSquare = -1;
     proposal.lineEnd = LineEnd::Unknown;
     return proposal;
+}
+
+void sortHeaviestFirst(std::vector<MoveProposal>& proposals) {
+    std::stable_sort(proposals.begin(), proposals.end(),
+                     [](const MoveProposal& a, const MoveProposal& b) {
+                         return a.weight > b.weight;
+                     });
 }
 
 }  // namespace com::brenod::quillmarch

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace com::brenod::quillmarch {
 
@@ -48,5 +49,8 @@ struct MoveProposal {
 // level 0, fromSquare -1 and lineEnd Unknown. name, secondaryWeight, targetSquare and context keep what the
 // previous call on this thread left there. Returns the record.
 MoveProposal& resetProposal(MoveProposal& proposal);
+
+// Orders the proposals heaviest first; proposals of equal weight keep their order.
+void sortHeaviestFirst(std::vector<MoveProposal>& proposals);
 
 }  // namespace com::brenod::quillmarch

@@ -60,9 +60,7 @@ MoveProposal mergeWorkerProposals(const std::vector<MoveProposal>& proposals) {
         return MoveProposal();
     }
     std::vector<MoveProposal> sorted = proposals;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const MoveProposal& a, const MoveProposal& b) {
-        return a.weight > b.weight;
-    });
+    sortHeaviestFirst(sorted);
     if (sorted.front().move == "true") {
         return sorted.front();
     }
@@ -251,12 +249,10 @@ std::string WowChessStrategy::findMove(const std::string& gameMoves, const std::
             }
             // 5.5, then the draw rule over every worker's lines at once, on this strategy's
             // board, which stands as the search found it.
-            std::stable_sort(
-                lines.begin(), lines.end(),
-                [](const MoveProposal& a, const MoveProposal& b) { return a.weight > b.weight; });
+            sortHeaviestFirst(lines);
             winner = preferLineKeepingTheLead(*this, mergeWorkerProposals(proposals), lines,
                                               ownDescending, ownPiecesAscending, enemyPieces,
-                                              enemyPiecesAscending, lastMove());
+                                              enemyPiecesAscending, lastPlayed);
         }
 
         // 6. The status line; the elapsed time is read after the weight is written.

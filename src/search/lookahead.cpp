@@ -692,10 +692,7 @@ MoveProposal* evaluateCandidateSlice(WowChessStrategy& strategy, PieceList& ownP
         // The board whole again before the fallback looks at it.
         ev.makeWhole();
 
-        std::stable_sort(proposals.begin(), proposals.end(),
-                         [](const MoveProposal& a, const MoveProposal& b) {
-                             return a.weight > b.weight;
-                         });
+        sortHeaviestFirst(proposals);
         // The draw rule chooses over every candidate at once: here when this worker has them
         // all, in the merge of the workers' choices otherwise, which reads the lines kept here.
         strategy.lineProposals = proposals;
