@@ -127,7 +127,9 @@ std::vector<int> WowChessStrategy::orderedTargets(ChessPiece* piece, const Piece
 }
 
 std::string WowChessStrategy::lastMove() const {
-    return gameRecord.moveHistory.empty() ? std::string() : gameRecord.moveHistory.back();
+    // The decision steps' records of a search are not moves of the game.
+    const std::size_t played = gameRecord.gameMoveCount();
+    return played == 0 ? std::string() : gameRecord.moveHistory[played - 1];
 }
 
 std::vector<std::string> WowChessStrategy::split(const std::string& text,

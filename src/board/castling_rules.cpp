@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <string>
-#include <vector>
 
 #include "board/chess_piece.h"
 #include "board/square.h"
-#include "board/strategy.h"
 
 namespace com::brenod::quillmarch {
 
@@ -63,36 +61,8 @@ std::optional<std::pair<int, int>> coordinateMoveSquares(const std::string& text
     return std::make_pair(square(0), square(toStart));
 }
 
-bool keepsCastlingStart(const ChessPiece& piece) {
-    return piece.castlingAllowed && piece.square == piece.startSquare;
-}
-
-bool isUnmovedCastlingPiece(const WowChessStrategy& strategy, const ChessPiece& piece) {
-    if (!keepsCastlingStart(piece)) {
-        return false;
-    }
-    const std::vector<std::string>& history = strategy.gameRecord.moveHistory;
-    TouchedSquares& touched = strategy.gameRecord.touchedSquares;
-    if (touched.count > history.size() ||
-        (touched.count > 0 &&
-         (history.front() != touched.first || history[touched.count - 1] != touched.last))) {
-        touched = TouchedSquares();
-    }
-    for (; touched.count < history.size(); ++touched.count) {
-        if (const auto squares = coordinateMoveSquares(history[touched.count])) {
-            for (const int square : {squares->first, squares->second}) {
-                if (square >= 0 && static_cast<std::size_t>(square) < touched.squares.size()) {
-                    touched.squares.set(static_cast<std::size_t>(square));
-                }
-            }
-        }
-    }
-    if (!history.empty()) {
-        touched.first = history.front();
-        touched.last = history.back();
-    }
-    return piece.square < 0 || static_cast<std::size_t>(piece.square) >= touched.squares.size() ||
-           !touched.squares.test(static_cast<std::size_t>(piece.square));
+bool isUnmovedCastlingPiece(const ChessPiece& piece) {
+    return piece.castlingAllowed && piece.square == piece.startSquare && piece.trialMoves == 0;
 }
 
 }  // namespace com::brenod::quillmarch

@@ -7,7 +7,6 @@
 namespace com::brenod::quillmarch {
 
 class ChessPiece;
-class WowChessStrategy;
 
 // The rook's castling target for a rook standing on rookSquare: the same row, and the file the
 // rook lands on when its king castles toward it. pieceColor and onTopSide give the board's
@@ -27,15 +26,11 @@ int rookCastleMove(ChessPiece& piece, int rookSquare, bool lookOnly);
 // move), or nothing for any other text.
 std::optional<std::pair<int, int>> coordinateMoveSquares(const std::string& text);
 
-// The cheap half of "never moved" for a king or rook: it keeps castlingAllowed (a right the
-// placement left it and no castling has used) and stands on the square it started on.
-bool keepsCastlingStart(const ChessPiece& piece);
-
-// A king or rook that may still castle: keepsCastlingStart, and no move of the game record's
-// history starts or ends on its square, so it has neither left the square and come back nor
-// taken the place of a piece captured there. The squares the history's moves touched are kept
-// in the game record (GameRecord::touchedSquares) and counted on only for the moves recorded
-// since the last question, so a replay that asks after every move walks the history once.
-bool isUnmovedCastlingPiece(const WowChessStrategy& strategy, const ChessPiece& piece);
+// A king or rook that may still castle: it keeps castlingAllowed (a right the placement left it;
+// makeMove clears it for a king or rook the game moves, and a castling uses the king's), it
+// stands on the square it started on, and no trial move still on the board has moved it (a
+// look-ahead line may take it away and back). The moves the decision steps record in the game
+// record during a search do not count: they are not played on the board.
+bool isUnmovedCastlingPiece(const ChessPiece& piece);
 
 }  // namespace com::brenod::quillmarch

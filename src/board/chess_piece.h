@@ -96,6 +96,7 @@ class ChessPiece {
     int captureRecordIndex2 = -1;
     int captureRecordIndex3 = -1;
     bool captured = false;       // set by the look-ahead on a piece it captured in a line
+    int trialMoves = 0;          // moves of TrialMoveGuards on this piece not yet taken back
     int keptValue = 0;           // written, never read
     int lastScannedSquare = -1;  // written by the sliders' reachableTarget, never read
     int auxValue = 30;           // never read

@@ -100,6 +100,7 @@ WowChessStrategy* WowChessStrategy::clone(const std::string& gameName, int worke
     GameRecord record;
     if (!gameRecord.name.empty()) {
         record.moveHistory = gameRecord.moveHistory;
+        record.searchRecordsFrom = gameRecord.searchRecordsFrom;
         record.searchSkillLevel = gameRecord.searchSkillLevel;
         record.moveCount = gameRecord.moveCount;
         record.blockingPieceSquare = gameRecord.blockingPieceSquare;

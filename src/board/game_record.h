@@ -1,6 +1,6 @@
 #pragma once
 
-#include <bitset>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,15 +9,8 @@
 
 namespace com::brenod::quillmarch {
 
-// The squares that some move of a history started or ended on, counted up to `count` entries.
-// first and last are the history's first and last counted entries: a history that no longer
-// starts and ends with them has been replaced, and is counted again from its start.
-struct TouchedSquares {
-    std::size_t count = 0;
-    std::string first;
-    std::string last;
-    std::bitset<80> squares;  // by square code, file * 10 + row
-};
+// searchRecordsFrom before any search: every entry of the history is a move of the game.
+inline constexpr std::size_t kNoSearchRecords = static_cast<std::size_t>(-1);
 
 // GameRecord is the game in play: the move history and its companion lists, the game's name,
 // its counters and the Skill Level of the search. Copies are deep.
@@ -27,6 +20,11 @@ struct TouchedSquares {
 // en-passant capture); the replay of the received moves fills it through recordPosition, which
 // also keeps positionRepeated, so that the draw test can skip the repetition questions in the
 // usual game where no position has come back yet.
+//
+// During a search some decision steps write their candidate moves into moveHistory too (the
+// stalemate release, the development step), and other steps read them there. Those records are
+// no moves of the game: searchRecordsFrom marks where they begin, and gameMoveCount() counts the
+// entries before it, the game's own moves as replayed from the "position" command.
 struct GameRecord {
     std::vector<std::string> moveHistory;     // the game's move texts in order
     std::vector<std::string> lookaheadMoves;  // the look-ahead's working copy of the history
@@ -48,9 +46,13 @@ struct GameRecord {
     bool lookaheadFlag = false;               // copy of the move chooser's look-ahead flag
     std::unordered_map<std::string, int> positionCounts;  // position key -> times it occurred
     bool positionRepeated = false;  // some count of positionCounts has reached 2
-    // What isUnmovedCastlingPiece has counted of moveHistory: each position key asks it, so the
-    // history is walked once as it grows instead of once per question.
-    mutable TouchedSquares touchedSquares;
+    // moveHistory's length when the first search on this record began (findMove sets it), so
+    // the entries from there on are the decision steps' records; a move makeMove records later
+    // is a move of the game again and clears the mark. kNoSearchRecords: no search has begun.
+    std::size_t searchRecordsFrom = kNoSearchRecords;
+
+    // The entries of moveHistory that are moves of the game: those before searchRecordsFrom.
+    std::size_t gameMoveCount() const { return std::min(searchRecordsFrom, moveHistory.size()); }
 };
 
 // SearchContext holds values of the search in progress.

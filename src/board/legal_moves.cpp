@@ -158,15 +158,13 @@ class MoveCollector {
 
     void addCastlings(ChessPiece* king) {
         const bool alreadyCastled = color_ == 0 ? strategy_.whiteCastled : strategy_.blackCastled;
-        // The history walk of isUnmovedCastlingPiece runs last, once a castling is otherwise
-        // possible, so that a long game does not pay for it at every move.
-        if (alreadyCastled || !keepsCastlingStart(*king) ||
+        if (alreadyCastled || !isUnmovedCastlingPiece(*king) ||
             attackedByOther(pieces_, king->square, color_)) {
             return;
         }
         for (ChessPiece* rook : pieces_) {
             if (!isInPlay(rook) || rook->color != color_ || !isRook(rook) ||
-                rowOf(rook->square) != rowOf(king->square) || !keepsCastlingStart(*rook)) {
+                rowOf(rook->square) != rowOf(king->square) || !isUnmovedCastlingPiece(*rook)) {
                 continue;
             }
             // The king's rule checks its row and that the squares up to the rook are empty.
@@ -185,8 +183,7 @@ class MoveCollector {
                     break;
                 }
             }
-            if (!safePath || !isUnmovedCastlingPiece(strategy_, *king) ||
-                !isUnmovedCastlingPiece(strategy_, *rook)) {
+            if (!safePath) {
                 continue;
             }
             LegalMove move = baseMove(king, kingTo);

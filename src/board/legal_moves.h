@@ -9,8 +9,8 @@ class WowChessStrategy;
 
 // One legal move of a side: the moving piece's from and to squares, with what else the move
 // does. A castling is the king's move plus the rook's; an en-passant capture takes the pawn on
-// capturedSquare, not on the landing square; a promotion is listed once, without a piece (the
-// engine sends promotions without a piece letter).
+// capturedSquare, not on the landing square; a promotion is listed once, without a piece (its
+// text is the queen's promotion; the rook's, bishop's and knight's add their letter).
 struct LegalMove {
     int from = -1;
     int to = -1;
@@ -30,12 +30,10 @@ struct LegalMove {
 // lastMoveText is the previous move as a coordinate text ("d7d5"); a pawn may take en passant
 // only right after an enemy pawn's double step named there. Any other text allows no en passant.
 //
-// Castling needs the king and the rook on their start squares, neither having moved: both keep
-// castlingAllowed, neither has left its start square, no move of the game record's history
-// starts or ends on either square, and the side has not castled yet (whiteCastled /
-// blackCastled). The king may not be in check and may not pass over or land on an attacked
-// square, and the squares between king and rook must be empty. The history is read as it
-// stands, so the check must run before the chosen move itself is recorded.
+// Castling needs the king and the rook on their start squares, neither having moved in the game
+// or on a trial still on the board (isUnmovedCastlingPiece in board/castling_rules.h), and the
+// side not castled yet (whiteCastled / blackCastled). The king may not be in check and may not
+// pass over or land on an attacked square, and the squares between king and rook must be empty.
 //
 // Attacks are the pieces' move geometry with a clear path (reachableTarget); a pawn attacks the
 // two squares diagonally ahead in the direction it moves. Bishops, rooks and queens update

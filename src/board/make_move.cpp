@@ -9,6 +9,7 @@
 #include "board/chess_pawn.h"
 #include "board/chess_piece.h"
 #include "board/chess_queen.h"
+#include "board/chess_rook.h"
 #include "board/constants.h"
 #include "board/log.h"
 #include "board/notation.h"
@@ -152,10 +153,17 @@ void WowChessStrategy::makeMove(int from, int to, const std::string& gameName,
     }
     const bool capture = target != nullptr;
 
-    // The record is written before the board changes.
+    // The record is written before the board changes. A move of the game made after a search
+    // began ends the span of that search's step records: the game's moves go on from here.
     if (record) {
         const std::string text = squareToText(from) + (capture ? "x" : "") + squareToText(to);
         recordMove(text, gameName, gameName, true, true);
+        gameRecord.searchRecordsFrom = kNoSearchRecords;
+    }
+    // A king or rook that moves in the game has lost its castling rights for good, even when
+    // it comes back to its square later.
+    if (dynamic_cast<ChessKing*>(mover) != nullptr || dynamic_cast<ChessRook*>(mover) != nullptr) {
+        mover->castlingAllowed = false;
     }
 
     if (capture) {

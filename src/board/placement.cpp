@@ -38,6 +38,7 @@ void WowChessStrategy::addPiece(ChessPiece* piece, bool firstSide, const std::st
     if (limitFlag) {
         gameRecord.moveCount = 0;
         gameRecord.moveHistory.clear();
+        gameRecord.searchRecordsFrom = kNoSearchRecords;
         gameRecord.moveNotes.clear();
         gameRecord.positionCounts.clear();
         gameRecord.positionRepeated = false;

@@ -74,10 +74,7 @@ void appendPlacement(std::string& key, const PieceList& pieces) {
     }
 }
 
-// The two castling characters of the side of `color`: its rook on file a, then on file h. The
-// cheap tests (castled flag, castlingAllowed, start squares, geometry) run first; the history
-// walk of isUnmovedCastlingPiece only for a king and rook that pass them, which in most
-// positions of a long game is none.
+// The two castling characters of the side of `color`: its rook on file a, then on file h.
 void appendCastlingRights(std::string& key, WowChessStrategy& strategy, const PieceList& pieces,
                           int color) {
     char rights[2] = {kNoRight, kNoRight};
@@ -91,12 +88,10 @@ void appendCastlingRights(std::string& key, WowChessStrategy& strategy, const Pi
             }
         }
     }
-    if (king != nullptr && keepsCastlingStart(*king)) {
-        bool kingUnmoved = false;
-        bool kingAsked = false;
+    if (king != nullptr && isUnmovedCastlingPiece(*king)) {
         for (const ChessPiece* rook : pieces) {
             if (!isInPlay(rook) || rook->color != color ||
-                dynamic_cast<const ChessRook*>(rook) == nullptr || !keepsCastlingStart(*rook) ||
+                dynamic_cast<const ChessRook*>(rook) == nullptr || !isUnmovedCastlingPiece(*rook) ||
                 rook->square % 10 != king->square % 10) {
                 continue;
             }
@@ -106,17 +101,8 @@ void appendCastlingRights(std::string& key, WowChessStrategy& strategy, const Pi
             if (king->castleMove(rook->square, true, false) < 0) {
                 continue;
             }
-            if (!kingAsked) {
-                kingUnmoved = isUnmovedCastlingPiece(strategy, *king);
-                kingAsked = true;
-            }
-            if (!kingUnmoved) {
-                break;
-            }
-            if (isUnmovedCastlingPiece(strategy, *rook)) {
-                const bool fileA = rook->square / 10 == 0;
-                rights[fileA ? 0 : 1] = fileA ? 'A' : 'H';
-            }
+            const bool fileA = rook->square / 10 == 0;
+            rights[fileA ? 0 : 1] = fileA ? 'A' : 'H';
         }
     }
     for (const char right : rights) {

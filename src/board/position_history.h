@@ -23,9 +23,10 @@ class WowChessStrategy;
 //   on file h ('A', 'H', 'a', 'h' when the king may still castle with it, '-' when not). A
 //   right is what the legal-move list needs of the pieces themselves (legal_moves.h): the side
 //   has not castled, its king and that rook both are unmoved castling pieces
-//   (isUnmovedCastlingPiece) and the king's castling geometry reaches the rook. What only
-//   stands in the way for now (a check, an attacked or occupied square between them) keeps the
-//   right. A king or rook that a trial moved off its start square has lost it;
+//   (isUnmovedCastlingPiece: never moved in the game, nor by a trial still on the board) and
+//   the king's castling geometry reaches the rook. What only stands in the way for now (a check,
+//   an attacked or occupied square between them) keeps the right. The moves the decision steps
+//   record during a search are not played and take no right away;
 // - the square an en-passant capture lands on, only when the side to move has a legal one after
 //   lastMoveText (a capture that would leave its own king attacked does not count), else '-'.
 // The key holds what the pieces are and where they stand, so it does not depend on the board's

@@ -97,6 +97,7 @@ public:
                                             const PieceList& enemySide,
                                             const PieceList& enemyAttackers,
                                             const std::string& gameName);
+    // The game's last move (GameRecord::gameMoveCount), "" when there is none.
     virtual std::string lastMove() const;
     virtual void evictIndexOrder();
     virtual std::vector<int> indexOrder(int first, int last);

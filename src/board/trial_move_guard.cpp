@@ -30,6 +30,7 @@ void TrialMoveGuard::move(ChessPiece* piece, int square) {
     }
     // Record first: should placeOn throw, the destructor still restores what was recorded.
     moves_.push_back(Placement{piece, piece->square, piece->getCurrentSquare()});
+    ++piece->trialMoves;
     if (square >= 0) {
         TrialMoveNote note{piece, piece->strategy, piece->square, square, 0, 0};
         if (piece->strategy != nullptr) {
@@ -48,6 +49,7 @@ void TrialMoveGuard::restore() noexcept {
         // placeOn sets both copies; a piece whose two copies differed before the trial gets
         // its own square field back as well.
         it->piece->square = it->square;
+        --it->piece->trialMoves;
     }
 #ifndef NDEBUG
     // Every piece stands where its first recorded move found it.

@@ -21,7 +21,9 @@ class WowChessStrategy;
 //     // leaving the scope puts the king back, then the victim
 //
 // The guard only restores squares (square and currentSquare, as placeOn sets them); it does not
-// touch previousSquare, which placeOn leaves alone too. It neither owns nor frees the pieces it
+// touch previousSquare, which placeOn leaves alone too. Each recorded move counts in the piece's
+// trialMoves until it is taken back, so that a king or rook a trial moved away and back has no
+// castling right while the trial lasts. It neither owns nor frees the pieces it
 // records, and the pieces must outlive it. Null pieces are ignored. Debug builds assert that
 // every recorded piece is back on its square after a restore.
 //

@@ -33,9 +33,8 @@ bool defenceSearched(int skillLevel) { return skillLevel >= 1 && skillLevel <= 3
 
 // The last move was a pawn's move along its file or a capture by a pawn (en passant possible).
 bool lastMoveWasPawnMove(WowChessStrategy& strategy, bool inLookahead, std::string& lastMove) {
-    const std::vector<std::string>& history = strategy.gameRecord.moveHistory;
-    if (history.empty()) return false;
-    lastMove = inLookahead ? strategy.lookaheadLastMove : history.back();
+    if (strategy.gameRecord.moveHistory.empty()) return false;
+    lastMove = inLookahead ? strategy.lookaheadLastMove : strategy.lastMove();
     if (lastMove.size() != 4 || !isMoveText(lastMove)) return false;
     const int from = squareFromMoveText(lastMove, true);
     const int to = squareFromMoveText(lastMove, false);

@@ -42,10 +42,9 @@ bool kingAttackedOn(ChessPiece* king, int square, const PieceList& boardOpponent
            firstAttacker(king, opponentSide) != nullptr;
 }
 
-// Refuses what no castling may do in either mode: start in check, pass or land on an attacked
-// square, or follow a move of the king or the rook (or a lost castling right).
-bool basicCastlingRulesHold(WowChessStrategy& strategy, ChessPiece* king, ChessPiece* rook,
-                            int kingTarget, const PieceList& boardOpponents,
+// Refuses what no castling may do in either mode: start in check, or pass or land on an
+// attacked square.
+bool basicCastlingRulesHold(ChessPiece* king, int kingTarget, const PieceList& boardOpponents,
                             const PieceList& opponentSide) {
     const int from = king->square;
     const int row = from % 10;
@@ -62,9 +61,7 @@ bool basicCastlingRulesHold(WowChessStrategy& strategy, ChessPiece* king, ChessP
             break;
         }
     }
-    // The same test of "never moved" as the legal-move list: a rook that came to the corner
-    // from elsewhere, or a piece whose right is gone, does not castle.
-    return isUnmovedCastlingPiece(strategy, *king) && isUnmovedCastlingPiece(strategy, *rook);
+    return true;
 }
 
 }  // namespace
@@ -116,9 +113,10 @@ MoveProposal* castling(WowChessStrategy& strategy, bool fromOwnSide, bool kingSi
     if (rook == nullptr || king == nullptr || !isOnBoard(king->square)) {
         return &record;
     }
-    // Only the rook that started on this corner, and a king on its own start square, both with
-    // their castling right, may castle; the history is read with the other rules below.
-    if (!keepsCastlingStart(*king) || !keepsCastlingStart(*rook)) {
+    // Only the rook that started on this corner and its king, neither moved in the game, may
+    // castle: the same test of "never moved" as the legal-move list. A rook that came to the
+    // corner from elsewhere, or a piece whose right is gone, does not castle.
+    if (!isUnmovedCastlingPiece(*king) || !isUnmovedCastlingPiece(*rook)) {
         return &record;
     }
 
@@ -146,7 +144,7 @@ MoveProposal* castling(WowChessStrategy& strategy, bool fromOwnSide, bool kingSi
         }
     }
 
-    if (!basicCastlingRulesHold(strategy, king, rook, kingTarget, opposing, opponentSide)) {
+    if (!basicCastlingRulesHold(king, kingTarget, opposing, opponentSide)) {
         return &record;
     }
 

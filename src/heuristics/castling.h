@@ -23,8 +23,10 @@ class WowChessStrategy;
 //
 // In both modes a castling is refused when the king is in check now, when a square the king
 // passes or lands on is attacked, or when king or rook has moved: as in the legal-move list,
-// each must keep its castling right, stand on the square it started on, and no recorded move
-// may start or end there (so a rook that came back to a corner from elsewhere does not castle).
+// each must be an unmoved castling piece (isUnmovedCastlingPiece: its castling right kept, on
+// the square it started on, not moved in the game nor by a trial still on the board; so a rook
+// that came to a corner from elsewhere does not castle). The moves the decision steps record
+// during a search are not played and take no right away.
 MoveProposal* castling(WowChessStrategy& strategy, bool fromOwnSide, bool kingSideCastle,
                        bool propose, const std::string& gameName, bool side,
                        const PieceList& castlingSideAscending, const PieceList& opponentSide,

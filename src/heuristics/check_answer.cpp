@@ -256,8 +256,8 @@ void CheckAnswer::run() {
 // was that double step, or "". A pawn cannot give a discovered check, so a checking pawn has just
 // moved; the question is only how. A move made on trial is not in the game record: the thread's
 // trial-move note (the innermost trial move still on the board, whichever caller made it) tells
-// it while it can still be the checker's last move. Otherwise the last recorded move tells it:
-// the look-ahead's line inside the look-ahead, else the game's history.
+// it while it can still be the checker's last move. Otherwise the last move played tells it:
+// the look-ahead's line inside the look-ahead, else the game's last move.
 std::string CheckAnswer::checkerDoubleStep() const {
     const auto* pawn = dynamic_cast<const ChessPawn*>(checker_);
     if (pawn == nullptr || pawn->captured) return "";
@@ -269,11 +269,11 @@ std::string CheckAnswer::checkerDoubleStep() const {
         to = note.to;
     } else {
         const GameRecord& record = strategy_.gameRecord;
-        const std::vector<std::string>& moves = inLookahead_ && !record.lookaheadMoves.empty()
-                                                    ? record.lookaheadMoves
-                                                    : record.moveHistory;
+        const std::string last = inLookahead_ && !record.lookaheadMoves.empty()
+                                     ? record.lookaheadMoves.back()
+                                     : strategy_.lastMove();
         // Castlings, notes and algebraic texts name no square pair, so no double step either.
-        const auto squares = moves.empty() ? std::nullopt : coordinateMoveSquares(moves.back());
+        const auto squares = coordinateMoveSquares(last);
         if (!squares || squares->second != checkerSquare_) {
             return "";
         }

@@ -126,6 +126,11 @@ std::string WowChessStrategy::findMove(const std::string& gameMoves, const std::
     lookaheadStartMs.store(wallClockMs(), std::memory_order_relaxed);
     gameRecord.spareMoves.clear();
     gameRecord.searchSkillLevel = skillLevel;
+    // What the decision steps record from here on are their own candidates, not moves of the
+    // game. A later search on the same game keeps the first mark: its records came after it.
+    if (gameRecord.searchRecordsFrom == kNoSearchRecords) {
+        gameRecord.searchRecordsFrom = gameRecord.moveHistory.size();
+    }
     // "Max thinking time" binds Skill Level 3 only; below it a search has no time limit.
     searchDeadlineMs.store(skillLevel == 3 ? startMs + std::max(0, timeBudgetMs) : 0,
                            std::memory_order_relaxed);

@@ -23,6 +23,7 @@
 #include "board/trial_move_guard.h"
 #include "support/board_snapshot.h"
 #include "support/fen_fixture.h"
+#include "uci/uci_test_support.h"
 
 namespace com::brenod::quillmarch {
 namespace {
@@ -164,34 +165,61 @@ TEST(LegalMovesTest, StartPositionListsTwentyMovesAsCoordinateTexts) {
 TEST(LegalMovesTest, CastlingNeedsUnmovedPiecesAndSafeSquares) {
     struct Case {
         const char* fen;
-        const char* history;  // one earlier move of the game, or empty
+        std::vector<std::string> moves;  // the game's moves before White's turn
         std::vector<std::string> castlings;
     };
     const std::vector<Case> cases = {
-        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "", {"e1c1", "e1g1"}},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", {}, {"e1c1", "e1g1"}},
         // A king that went away and came back keeps its square but not its right.
-        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "e1e2", {}},
-        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "h1h2", {"e1c1"}},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", {"e1e2", "a8b8", "e2e1", "b8a8"}, {}},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", {"h1h2", "a8b8", "h2h1", "b8a8"}, {"e1c1"}},
         // f1 attacked: no short castling; b1 attacked (b8 rook) does not stop the long one.
-        {"r3k2r/8/8/8/8/8/5r2/R3K2R w KQkq -", "", {"e1c1"}},
-        {"1r2k2r/8/8/8/8/8/8/R3K2R w KQkq -", "", {"e1c1", "e1g1"}},
-        {"r3k2r/8/8/8/8/8/8/R3K1rR w KQkq -", "", {}},  // in check
-        {"r3k2r/8/8/8/8/8/6r1/R3K2R w KQkq -", "", {"e1c1"}},
+        {"r3k2r/8/8/8/8/8/5r2/R3K2R w KQkq -", {}, {"e1c1"}},
+        {"1r2k2r/8/8/8/8/8/8/R3K2R w KQkq -", {}, {"e1c1", "e1g1"}},
+        {"r3k2r/8/8/8/8/8/8/R3K1rR w KQkq -", {}, {}},  // in check
+        {"r3k2r/8/8/8/8/8/6r1/R3K2R w KQkq -", {}, {"e1c1"}},
     };
     for (const Case& test : cases) {
-        auto strategy = strategyFromFen(test.fen);
-        if (test.history[0] != '\0') {
-            strategy->gameRecord.moveHistory.push_back(test.history);
-        }
+        testing::UciPosition game = testing::uciPosition(test.fen, test.moves);
+        ASSERT_TRUE(game.replay.error.empty()) << test.fen << ": " << game.replay.error;
         std::vector<std::string> castlings;
-        for (const LegalMove& move : legalMoves(*strategy, 0, "")) {
+        for (const LegalMove& move : legalMoves(*game.strategy, 0, game.replay.lastMoveText)) {
             if (move.isCastling) {
                 castlings.push_back(legalMoveText(move));
             }
         }
         std::sort(castlings.begin(), castlings.end());
-        EXPECT_EQ(castlings, test.castlings) << test.fen << " after " << test.history;
+        EXPECT_EQ(castlings, test.castlings) << test.fen << " after " << test.moves.size();
     }
+}
+
+// Only moves played on the board take a castling right away: a king or rook a trial still on the
+// board moved away and back has none until the trial is undone, and the moves the decision steps
+// write into the game record during a search take none.
+TEST(LegalMovesTest, CastlingRightsFollowTheBoardNotTheRecords) {
+    auto strategy = strategyFromFen("r3k2r/8/8/8/8/8/8/R3K2R w KQkq -");
+    auto castlings = [&]() {
+        std::vector<std::string> texts;
+        for (const LegalMove& move : legalMoves(*strategy, 0, "")) {
+            if (move.isCastling) {
+                texts.push_back(legalMoveText(move));
+            }
+        }
+        std::sort(texts.begin(), texts.end());
+        return texts;
+    };
+    const std::vector<std::string> both = {"e1c1", "e1g1"};
+    {
+        TrialMoveGuard line;
+        line.move(strategy->pieceAt(77), 76);  // h1h2
+        line.move(strategy->pieceAt(76), 77);  // h2h1
+        EXPECT_EQ(castlings(), std::vector<std::string>{"e1c1"});
+    }
+    EXPECT_EQ(castlings(), both);
+    for (const char* record : {"e1f1", "h1g1", "a1b1", "f1e1"}) {
+        strategy->recordMove(record, "UCI", "", true, false);
+    }
+    EXPECT_EQ(castlings(), both);
 }
 
 TEST(LegalMovesTest, EnPassantOnlyRightAfterTheDoubleStep) {

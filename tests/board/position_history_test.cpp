@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "board/chess_piece.h"
+#include "board/draw_rules.h"
+#include "board/notation.h"
 #include "board/strategy.h"
 #include "support/fen_fixture.h"
 #include "uci/uci_test_support.h"
@@ -134,6 +136,35 @@ TEST(PositionHistoryTest, ReplayTellsReturningPlacementsApartByCastlingAndEnPass
             << test.what;
         EXPECT_EQ(anyPositionRepeated(*game.strategy), test.occurrences > 1) << test.what;
     }
+}
+
+// During a search some decision steps record their candidate moves in the game record. Those are
+// no moves of the game: they take no castling right away, so the repetition a move completes is
+// still seen, and the game's last move is still the opponent's.
+TEST(PositionHistoryTest, TheStepsRecordsOfASearchAreNoMovesOfTheGame) {
+    testing::UciPosition game =
+        testing::uciPosition("1N4k1/5p2/5P2/8/8/8/8/4K2R b K - 0 1",
+                             {"g8f8", "b8d7", "f8g8", "d7b8", "g8f8", "b8d7", "f8g8"});
+    ASSERT_TRUE(game.replay.error.empty()) << game.replay.error;
+    WowChessStrategy& strategy = *game.strategy;
+    const std::string before = currentKey(game);
+    ASSERT_TRUE(drawsWhileAhead(strategy, 0, "d7b8"));
+
+    // As findMove marks the start of a search, then a stalemate release and a development
+    // step record a rook move and a king move.
+    strategy.gameRecord.searchRecordsFrom = strategy.gameRecord.moveHistory.size();
+    strategy.recordMove("h1g1", "UCI", "", true, false);
+    strategy.recordMove("e1f1", "UCI", "", true, false);
+    EXPECT_EQ(currentKey(game), before);
+    EXPECT_TRUE(drawsWhileAhead(strategy, 0, "d7b8"));
+    EXPECT_EQ(strategy.lastMove(), "f8g8");
+    std::unique_ptr<WowChessStrategy> clone(strategy.clone("UCI", 1));
+    EXPECT_EQ(clone->lastMove(), "f8g8");
+
+    // A move the game makes afterwards is the game's last move again.
+    strategy.makeMove(squareFromMoveText("h1h2", true), squareFromMoveText("h1h2", false), "UCI",
+                      "", true, "", true);
+    EXPECT_EQ(strategy.lastMove(), "h1h2");
 }
 
 TEST(PositionHistoryTest, RecordCountsAndMarksTheFirstRepetition) {

@@ -1,19 +1,21 @@
 // The castling heuristic in both modes: allowed, and refused in check, through an attacked
-// square, after a king or rook move, for a rook off its own corner or without its right, and
-// after the side has castled.
+// square, after a king or rook move of the game, for a rook off its own corner or without its
+// right, and after the side has castled; a move a decision step recorded takes no right away.
+
+#include "heuristics/castling.h"
+
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "board/chess_piece.h"
 #include "board/strategy.h"
-#include "heuristics/castling.h"
 #include "heuristics/side_lists.h"
 #include "support/board_snapshot.h"
 #include "support/fen_fixture.h"
+#include "uci/uci_test_support.h"
 
 namespace com::brenod::quillmarch {
 namespace {
@@ -110,47 +112,46 @@ TEST(CastlingTest, AttackedB1RefusesOnlyTheHeuristicMode) {
 TEST(CastlingTest, KingOrRookMovedOrSideCastledRefusesBothModes) {
     struct Case {
         const char* name;
-        std::vector<std::string> history;
+        const char* fen;
+        std::vector<std::string> moves;  // the game's moves before White's turn
         bool whiteCastled;
     };
+    const char* kingAndRook = "4k3/8/8/8/8/8/8/4K2R w K - 0 1";
     const std::vector<Case> cases = {
-        {"king went and came back", {"e1f1", "e8d8", "f1e1", "d8e8"}, false},
-        {"rook went and came back", {"h1h2", "e8d8", "h2h1", "d8e8"}, false},
-        // Whatever ended a move on the corner has taken the place of what stood there.
-        {"a move ended on the rook's corner", {"e8d8", "h3h1"}, false},
-        {"castled flag set", {}, true},
+        {"king went and came back", kingAndRook, {"e1f1", "e8d8", "f1e1", "d8e8"}, false},
+        {"rook went and came back", kingAndRook, {"h1h2", "e8d8", "h2h1", "d8e8"}, false},
+        // A rook that came to the corner from elsewhere is not the corner's rook.
+        {"a rook came to the corner", "4k3/8/8/8/8/7R/8/4K3 w - - 0 1", {"h3h1", "e8d8"}, false},
+        {"castled flag set", kingAndRook, {}, true},
     };
     for (const Case& c : cases) {
         for (bool propose : {true, false}) {
             SCOPED_TRACE(std::string(c.name) + (propose ? " (heuristic)" : " (candidate)"));
-            auto strategy = strategyFromFen("4k3/8/8/8/8/8/8/4K2R w K - 0 1");
-            strategy->gameRecord.moveHistory = c.history;
-            strategy->whiteCastled = c.whiteCastled;
-            EXPECT_EQ(ask(*strategy, {true, propose, true, false}).move, "");
+            testing::UciPosition game = testing::uciPosition(c.fen, c.moves);
+            ASSERT_TRUE(game.replay.error.empty()) << game.replay.error;
+            game.strategy->whiteCastled = c.whiteCastled;
+            EXPECT_EQ(ask(*game.strategy, {true, propose, true, false}).move, "");
         }
     }
     // A move of the other rook does not matter.
-    auto strategy = strategyFromFen("4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1");
-    strategy->gameRecord.moveHistory = {"a1a2", "e8d8", "a2a1", "d8e8"};
-    EXPECT_EQ(ask(*strategy, {true, true, true, false}).move, "e1g1h1f1");
+    testing::UciPosition game =
+        testing::uciPosition("4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", {"a1a2", "e8d8", "a2a1", "d8e8"});
+    EXPECT_EQ(ask(*game.strategy, {true, true, true, false}).move, "e1g1h1f1");
 }
 
-// The squares the history's moves touched are counted as the history grows and counted anew when
-// the history is replaced on the same strategy, by one of the same length or a shorter one: the
-// answer follows the history the game record holds at each question.
-TEST(CastlingTest, TheHistoryAskedIsTheHistoryHeldEvenWhenItChanges) {
-    auto strategy = strategyFromFen("4k3/8/8/8/8/8/8/4K2R w K - 0 1");
-    std::vector<std::string>& history = strategy->gameRecord.moveHistory;
-    history = {"e1f1", "e8d8"};
-    EXPECT_EQ(ask(*strategy, {true, true, true, false}).move, "");
-    history = {"h1h2", "e8d8"};
-    EXPECT_EQ(ask(*strategy, {true, true, true, false}).move, "");
-    history = {"a2a3", "e8d8"};
-    EXPECT_EQ(ask(*strategy, {true, true, true, false}).move, "e1g1h1f1");
-    history.insert(history.end(), {"h1h2", "d8e8"});
-    EXPECT_EQ(ask(*strategy, {true, true, true, false}).move, "");
-    history = {"a2a3", "e8d8"};
-    EXPECT_EQ(ask(*strategy, {true, true, true, false}).move, "e1g1h1f1");
+// The moves some decision steps write into the game record during a search are candidates, not
+// moves of the game: a recorded king or rook move takes no castling right away.
+TEST(CastlingTest, MovesRecordedByTheStepsTakeNoRightAway) {
+    testing::UciPosition game = testing::uciPosition("4k3/8/8/8/8/8/8/4K2R w K - 0 1");
+    WowChessStrategy& strategy = *game.strategy;
+    strategy.gameRecord.searchRecordsFrom = strategy.gameRecord.moveHistory.size();
+    for (const char* record : {"h1g1", "e1f1", "h1h2"}) {
+        strategy.recordMove(record, "UCI", "", true, false);
+    }
+    ASSERT_EQ(strategy.gameRecord.moveHistory.size(), 3u);
+    for (bool propose : {true, false}) {
+        EXPECT_EQ(ask(strategy, {true, propose, true, false}).move, "e1g1h1f1") << propose;
+    }
 }
 
 TEST(CastlingTest, OnlyTheRookOfItsOwnCornerWithItsRightCastles) {
