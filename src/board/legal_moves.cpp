@@ -30,7 +30,7 @@ bool isPawn(const ChessPiece* piece) { return dynamic_cast<const ChessPawn*>(pie
 bool isRook(const ChessPiece* piece) { return dynamic_cast<const ChessRook*>(piece) != nullptr; }
 
 // A piece that stands on the board. A piece taken in a trial or a look-ahead line is parked off
-// the board; a queen the look-ahead created for a promotion carries the captured flag (so that
+// the board; a piece the look-ahead created for a promotion carries the captured flag (so that
 // its restores pass it over) and still plays.
 bool isInPlay(const ChessPiece* piece) { return piece != nullptr && isOnBoard(piece->square); }
 

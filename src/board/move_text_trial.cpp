@@ -9,9 +9,8 @@
 #include "board/chess_king.h"
 #include "board/chess_pawn.h"
 #include "board/chess_piece.h"
-#include "board/chess_queen.h"
-#include "board/constants.h"
 #include "board/notation.h"
+#include "board/promotion_piece.h"
 #include "board/square.h"
 #include "board/strategy.h"
 
@@ -64,11 +63,11 @@ MoveTextTrial::MoveTextTrial(WowChessStrategy& strategy, int moverColor,
 }
 
 MoveTextTrial::~MoveTextTrial() {
-    // The queen leaves the list before the guard puts the pawn back on its square.
-    if (queen_ != nullptr && board_ != nullptr) {
-        std::erase(board_->allPieces, queen_.get());
+    // The new piece leaves the list before the guard puts the pawn back on its square.
+    if (promoted_ != nullptr && board_ != nullptr) {
+        std::erase(board_->allPieces, promoted_.get());
     }
-    queen_.reset();
+    promoted_.reset();
     trial_.restore();
 }
 
@@ -109,12 +108,13 @@ void MoveTextTrial::play(WowChessStrategy& strategy, int moverColor, const std::
         }
     }
     if (isPawn(mover) && rowOf(to) == promotionRow(mover)) {
+        const char letter = promotionLetter(moveText);
+        promoted_ = makePromotedPiece(letter == '\0' ? 'q' : letter, to, mover->color, &strategy,
+                                      mover->clientType);
+        promoted_->setTopSide(mover->topSide);
+        board->allPieces.reserve(board->allPieces.size() + 1);
         trial_.move(mover, -1);
-        queen_ = std::make_unique<ChessQueen>(to, mover->color,
-                                              mover->color == 0 ? QueenWhite : queenBlack,
-                                              &strategy, mover->clientType);
-        queen_->setTopSide(mover->topSide);
-        board->allPieces.push_back(queen_.get());
+        board->allPieces.push_back(promoted_.get());
         board_ = board;
     }
     from_ = from;

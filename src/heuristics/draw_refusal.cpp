@@ -3,6 +3,7 @@
 
 #include "heuristics/draw_refusal.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "board/chess_king.h"
@@ -16,6 +17,9 @@
 namespace com::brenod::quillmarch {
 
 namespace {
+
+// The promotions tried after a queen's that draws while ahead, in this order.
+constexpr char kUnderpromotionLetters[] = {'r', 'b', 'n'};
 
 // Has the opponent a legal reply, on the board as it stands, that mates the king's side at once?
 // lastMove is the move just played, for an en-passant reply. Only a reply that leaves the king
@@ -49,9 +53,17 @@ bool keepsLead(WowChessStrategy& strategy, const std::string& moveText, const Pi
         return false;
     }
     const int lead = sideMaterial(strategy, colour) - sideMaterial(strategy, 1 - colour);
-    // The opponent moves next: its captures of the side's pieces, each exchange played out.
-    const PieceList pairs = findCapturablePieces(strategy, ownAscending, enemy, enemyAscending,
-                                                 true, false, true, "", true, -1);
+    // The opponent moves next: its captures of the side's pieces, each exchange played out. A
+    // piece the move promoted is one of them, as victim and as defender, in its place by value.
+    PieceList victims = ownAscending;
+    if (ChessPiece* promoted = trial.promotedPiece()) {
+        const auto place = std::find_if(victims.begin(), victims.end(), [&](const ChessPiece* p) {
+            return p != nullptr && p->value > promoted->value;
+        });
+        victims.insert(place, promoted);
+    }
+    const PieceList pairs = findCapturablePieces(strategy, victims, enemy, enemyAscending, true,
+                                                 false, true, "", true, -1);
     const ChessPiece* victim = pairs.empty() ? nullptr : pairs.front();
     const int left = lead - (victim != nullptr ? victim->exchangeGain : 0);
     // Level before the move, a move that gives nothing away keeps what there is to play for:
@@ -111,6 +123,16 @@ std::string firstLegalMoveKeepingTheLead(WowChessStrategy& strategy, const Piece
         const std::string text = legalMoveText(move);
         if (playsOnKeepingTheLead(strategy, text, own, ownAscending, enemy, enemyAscending)) {
             return text;
+        }
+        // A queen that stalemates or repeats can leave a rook, bishop or knight that wins.
+        if (!move.isPromotion || !drawsWhileAhead(strategy, king->color, text)) {
+            continue;
+        }
+        for (const char letter : kUnderpromotionLetters) {
+            const std::string under = text + letter;
+            if (playsOnKeepingTheLead(strategy, under, own, ownAscending, enemy, enemyAscending)) {
+                return under;
+            }
         }
     }
     return {};

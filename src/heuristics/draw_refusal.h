@@ -20,12 +20,13 @@ inline constexpr const char* kAvoidDrawWhileAhead = "avoidDrawWhileAhead";
 
 // The material half of the test: does the side of `own` (its king's colour) keep its lead with
 // the move? After the move, played on trial and taken back, the side's material (pawn 1,
-// knight 3, bishop 3, rook 5, queen 9, kings left out; a promoting pawn counts as its queen)
-// less the opponent's, less what the opponent's best capture wins (findCapturablePieces, every
-// exchange played to its end, with its king tests), must stay above zero: the capture does not
-// win back the whole lead. A side that is level before the move keeps what it has with a move
-// that stays level that way: a draw is no gain where only the drawing capture would have put it
-// ahead. A text that names no move of the side answers false.
+// knight 3, bishop 3, rook 5, queen 9, kings left out; a promoting pawn counts as the piece it
+// becomes) less the opponent's, less what the opponent's best capture wins (findCapturablePieces
+// over the side's pieces and the promoted one, every exchange played to its end, with its king
+// tests), must stay above zero: the capture does not win back the whole lead. A side that is
+// level before the move keeps what it has with a move that stays level that way: a draw is no
+// gain where only the drawing capture would have put it ahead. A text that names no move of the
+// side answers false.
 bool keepsLead(WowChessStrategy& strategy, const std::string& moveText, const PieceList& own,
                const PieceList& ownAscending, const PieceList& enemy,
                const PieceList& enemyAscending);
@@ -40,13 +41,16 @@ bool playsOnKeepingTheLead(WowChessStrategy& strategy, const std::string& moveTe
                            const PieceList& enemy, const PieceList& enemyAscending);
 
 // The move played last on the board the choosers look at: the look-ahead line's last move inside
-// the look-ahead, the game's last move otherwise; empty when there is none. An en-passant capture
-// is legal only right after the double step it names.
+// the look-ahead, the game's last move otherwise (WowChessStrategy::lastMove, never a decision
+// step's record of the search); empty when there is none. An en-passant capture is legal only
+// right after the double step it names.
 std::string lastPlayedMove(const WowChessStrategy& strategy, bool inLookahead);
 
 // The first legal move of the side of `own`, in the order the legal-move walk finds them
 // (castlings included, as the king's move "e1g1"), that plays on with the lead
-// (playsOnKeepingTheLead); empty when there is none. lastMove as for lastPlayedMove.
+// (playsOnKeepingTheLead); empty when there is none. A promotion is tried as the queen's
+// ("b7b8"); when that draws while ahead, the rook's, the bishop's and the knight's follow in
+// this order, each written with its letter ("b7b8r"). lastMove as for lastPlayedMove.
 std::string firstLegalMoveKeepingTheLead(WowChessStrategy& strategy, const PieceList& own,
                                          const PieceList& ownAscending, const PieceList& enemy,
                                          const PieceList& enemyAscending,

@@ -18,12 +18,12 @@
 #include "board/chess_king.h"
 #include "board/chess_pawn.h"
 #include "board/chess_piece.h"
-#include "board/chess_queen.h"
 #include "board/constants.h"
 #include "board/draw_rules.h"
 #include "board/legal_moves.h"
 #include "board/move_text_trial.h"
 #include "board/notation.h"
+#include "board/promotion_piece.h"
 #include "board/strategy.h"
 #include "board/trial_move_guard.h"
 #include "heuristics/draw_refusal.h"
@@ -103,7 +103,7 @@ int besideSquare(int from, int to) {
     return row >= 0 && row < 8 ? (to / 10) * 10 + row : -1;
 }
 
-// Everything one evaluation keeps across its candidates. It owns the queens its promotions
+// Everything one evaluation keeps across its candidates. It owns the pieces its promotions
 // create and makes the board whole again (makeWhole) between lines and however the evaluation
 // ends, the value-ordered lists of the strategy included.
 class Evaluation {
@@ -131,23 +131,23 @@ public:
         }
     }
 
-    // Takes the created queens off every list and frees them, then puts every piece on its
+    // Takes the promoted pieces off every list and frees them, then puts every piece on its
     // snapshot square (a parked piece back on -1).
     void makeWhole() {
         strategy_.removeCapturedPieces();
-        if (!queens_.empty()) {
+        if (!promoted_.empty()) {
             BoardRecord* board = strategy_.currentBoard();
-            for (const auto& queen : queens_) {
+            for (const auto& piece : promoted_) {
                 for (PieceList* list : {&ownMember_, &ownAscendingMember_, &enemyMember_,
                                         &enemyAscendingMember_, &strategy_.analysedPieces}) {
-                    std::erase(*list, queen.get());
+                    std::erase(*list, piece.get());
                 }
                 if (board != nullptr) {
-                    std::erase(board->firstSideCopy, queen.get());
-                    std::erase(board->secondSideCopy, queen.get());
+                    std::erase(board->firstSideCopy, piece.get());
+                    std::erase(board->secondSideCopy, piece.get());
                 }
             }
-            queens_.clear();
+            promoted_.clear();
         }
         // The board's own side lists hold every piece, those a line captured included.
         if (BoardRecord* board = strategy_.currentBoard()) {
@@ -155,21 +155,24 @@ public:
         }
     }
 
-    // The pawn leaves the board and a queen of its colour takes the square, flagged so that
-    // the restores pass it over and makeWhole takes it away.
-    void promote(ChessPiece* pawn, int square, TrialMoveGuard& guard) {
+    // The pawn leaves the board and a piece of its colour takes the square, flagged so that
+    // the restores pass it over and makeWhole takes it away: the piece of the move text's
+    // promotion letter ("b2b1r"), a queen without one.
+    void promote(ChessPiece* pawn, int square, const std::string& moveText, TrialMoveGuard& guard) {
+        const char letter = promotionLetter(moveText);
+        std::unique_ptr<ChessPiece> piece = makePromotedPiece(letter == '\0' ? 'q' : letter, square,
+                                                              pawn->color, &strategy_, gameName_);
+        promoted_.reserve(promoted_.size() + 1);
         guard.move(pawn, -1);
-        const std::string& prefix = pawn->color == 0 ? QueenWhite : queenBlack;
-        queens_.push_back(
-            std::make_unique<ChessQueen>(square, pawn->color, prefix, &strategy_, gameName_));
-        ChessPiece* queen = queens_.back().get();
-        queen->captured = true;
-        strategy_.addPiece(queen, queen->color == 1, gameName_, 1, false);
+        promoted_.push_back(std::move(piece));
+        ChessPiece* promoted = promoted_.back().get();
+        promoted->captured = true;
+        strategy_.addPiece(promoted, promoted->color == 1, gameName_, 1, false);
     }
 
     // Is the side of `colour` stalemated: no legal move, and its king (which it must have) not
-    // attacked? lastMove is the move just played, for en passant. The created queens stand on
-    // the board lists and move and check as any queen.
+    // attacked? lastMove is the move just played, for en passant. The promoted pieces stand on
+    // the board lists and move and check as any piece.
     bool isStalemated(int colour, const std::string& lastMove) {
         return sideEnd(strategy_, colour, lastMove) == SideEnd::Stalemated;
     }
@@ -190,7 +193,7 @@ private:
     PieceList& enemyMember_;
     PieceList& enemyAscendingMember_;
     const std::string& gameName_;
-    std::vector<std::unique_ptr<ChessPiece>> queens_;
+    std::vector<std::unique_ptr<ChessPiece>> promoted_;
 
 public:
     // The lists as they stood at entry: A, B (own) and C, D (enemy).
@@ -288,7 +291,7 @@ bool playPlyMove(Evaluation& ev, const std::string& text, int ply, double& score
                                  ? nearPlyDecay.load(std::memory_order_relaxed)
                                  : farPlyDecay.load(std::memory_order_relaxed);
         score += (odd ? ev.promotionGain : -ev.promotionGain) * std::pow(decay, e);
-        ev.promote(mover, to, guard);
+        ev.promote(mover, to, text, guard);
     }
     return true;
 }
@@ -542,7 +545,7 @@ CandidateEnd playCandidate(Evaluation& ev, const std::string& candidate, MovePro
 
             if (isPawn(mover) && hasPromotionShape(moveText) && isLastRow(to)) {
                 score += kPromotionGain;
-                ev.promote(mover, to, guard);
+                ev.promote(mover, to, moveText, guard);
             }
         }
     } catch (const std::runtime_error& error) {

@@ -4,11 +4,8 @@
 
 #include <memory>
 
-#include "board/chess_bishop.h"
-#include "board/chess_knight.h"
 #include "board/chess_queen.h"
-#include "board/chess_rook.h"
-#include "board/constants.h"
+#include "board/promotion_piece.h"
 #include "board/strategy.h"
 #include "uci/uci_server.h"
 
@@ -63,26 +60,12 @@ bool replacePromotedQueen(WowChessStrategy& strategy, int square, char letter,
     if (dynamic_cast<ChessQueen*>(queen) == nullptr || board == nullptr) {
         return false;
     }
-    const int color = queen->color;
-    std::unique_ptr<ChessPiece> piece;
-    switch (letter) {
-        case 'r':
-            piece = std::make_unique<ChessRook>(square, color, color == 0 ? RookWhite : rookBlack,
-                                                &strategy, gameName);
-            break;
-        case 'b':
-            piece = std::make_unique<ChessBishop>(
-                square, color, color == 0 ? BishopWhite : bishopBlack, &strategy, gameName);
-            break;
-        case 'n':
-            piece = std::make_unique<ChessKnight>(
-                square, color, color == 0 ? NknightWhite : nknightBlack, &strategy, gameName);
-            break;
-        default:
-            return false;
+    if (letter != 'r' && letter != 'b' && letter != 'n') {
+        return false;
     }
+    std::unique_ptr<ChessPiece> piece =
+        makePromotedPiece(letter, square, queen->color, &strategy, gameName);
     piece->setTopSide(queen->topSide);
-    piece->castlingAllowed = false;  // a promoted rook never castles
     ChessPiece* replacement = piece.release();
     // Every list that held the queen holds the new piece in its place; the side list that owned
     // the queen now owns the new piece.

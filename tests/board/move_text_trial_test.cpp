@@ -6,7 +6,12 @@
 
 #include <string>
 
+#include "board/castling_rules.h"
+#include "board/chess_bishop.h"
+#include "board/chess_knight.h"
+#include "board/chess_piece.h"
 #include "board/chess_queen.h"
+#include "board/chess_rook.h"
 #include "board/strategy.h"
 #include "support/board_snapshot.h"
 #include "support/fen_fixture.h"
@@ -77,22 +82,40 @@ TEST(MoveTextTrialTest, PlaysEveryTextFormAndTakesItBack) {
     }
 }
 
-TEST(MoveTextTrialTest, APromotionPutsAQueenInThePawnsPlaceForTheTrialOnly) {
-    for (const char* text : {"b7b8", "b7xa8"}) {
+// A promotion puts the piece of its letter in the pawn's place, a queen without one, for the
+// trial only. The new piece is the trial's own: a promoted rook has no castling right.
+TEST(MoveTextTrialTest, APromotionPutsItsPieceInThePawnsPlaceForTheTrialOnly) {
+    const struct {
+        const char* text;
+        char kind;  // 'q', 'r', 'b' or 'n'
+    } rows[] = {
+        {"b7b8", 'q'},   {"b7xa8", 'q'}, {"b7b8q", 'q'},  {"b7b8r", 'r'},
+        {"b7xa8r", 'r'}, {"b7b8b", 'b'}, {"b7xa8n", 'n'},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
         auto strategy = strategyFromFen("r3k3/1P6/8/8/8/8/8/4K3 w - - 0 1", FenBoard::Normal);
         const BoardSnapshot before = takeBoardSnapshot(*strategy);
         const std::size_t pieces = strategy->currentBoard()->allPieces.size();
         {
-            const MoveTextTrial trial(*strategy, 0, text);
-            ASSERT_TRUE(trial.played()) << text;
-            EXPECT_TRUE(trial.promoted()) << text;
-            const ChessPiece* queen = strategy->pieceAt(trial.to());
-            EXPECT_NE(dynamic_cast<const ChessQueen*>(queen), nullptr) << text;
-            EXPECT_EQ(queen->color, 0) << text;
-            EXPECT_EQ(strategy->currentBoard()->allPieces.size(), pieces + 1) << text;
+            const MoveTextTrial trial(*strategy, 0, row.text);
+            ASSERT_TRUE(trial.played());
+            ASSERT_TRUE(trial.promoted());
+            const ChessPiece* piece = strategy->pieceAt(trial.to());
+            ASSERT_NE(piece, nullptr);
+            EXPECT_EQ(piece, trial.promotedPiece());
+            EXPECT_EQ(piece->color, 0);
+            EXPECT_EQ(dynamic_cast<const ChessQueen*>(piece) != nullptr, row.kind == 'q');
+            EXPECT_EQ(dynamic_cast<const ChessRook*>(piece) != nullptr, row.kind == 'r');
+            EXPECT_EQ(dynamic_cast<const ChessBishop*>(piece) != nullptr, row.kind == 'b');
+            EXPECT_EQ(dynamic_cast<const ChessKnight*>(piece) != nullptr, row.kind == 'n');
+            if (row.kind == 'r') {
+                EXPECT_FALSE(isUnmovedCastlingPiece(*piece));
+            }
+            EXPECT_EQ(strategy->currentBoard()->allPieces.size(), pieces + 1);
         }
-        EXPECT_TRUE(boardUnchanged(before, *strategy)) << text;
-        EXPECT_EQ(strategy->currentBoard()->allPieces.size(), pieces) << text;
+        EXPECT_TRUE(boardUnchanged(before, *strategy));
+        EXPECT_EQ(strategy->currentBoard()->allPieces.size(), pieces);
     }
 }
 

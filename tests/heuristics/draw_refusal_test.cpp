@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "board/draw_rules.h"
@@ -113,6 +114,18 @@ TEST(PlaysOnKeepingTheLead, NeitherDrawsNorLetsTheOpponentMateNorLosesTheLead) {
         {"8/8/2K5/p7/k7/2r5/8/2Q5 w - - 0 1", true, "c6d5", false},
         {"8/8/2K5/p7/k7/2r5/8/2Q5 w - - 0 1", true, "c1xc3", false},
         {"8/8/2K5/p7/k7/2r5/8/2Q5 w - - 0 1", true, "", false},
+        // A queen promoted on trial is a piece of the side like any other: ...Rxb8 takes it at
+        // once and leaves rook against rook, while Kc6 keeps the pawn and the lead. Taking the
+        // rook with the promotion wins it all.
+        {"8/1P4k1/8/3K4/8/7R/8/1r6 w - - 0 1", true, "b7b8", false},
+        {"8/1P4k1/8/3K4/8/7R/8/1r6 w - - 0 1", true, "b7b8r", false},
+        {"8/1P4k1/8/3K4/8/7R/8/1r6 w - - 0 1", true, "d5c6", true},
+        {"1r6/P5k1/8/3K4/8/7R/8/8 w - - 0 1", true, "a7xb8", true},
+        // The same with the promotion defended: ...Rxb8 Rxb8 leaves White a rook up.
+        {"4R3/1P4k1/8/3K4/8/8/8/1r6 w - - 0 1", true, "b7b8", true},
+        // The rook's promotion wins where the queen's stalemates.
+        {"8/8/8/k7/8/K7/1p6/8 b - - 0 1", false, "b2b1", false},
+        {"8/8/8/k7/8/K7/1p6/8 b - - 0 1", false, "b2b1r", true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.fen) + " " + row.move);
@@ -146,6 +159,18 @@ TEST(FirstLegalMoveKeepingTheLead, FindsNoneWhenEveryOtherMoveLosesTheLead) {
         if (!move.empty()) {
             EXPECT_TRUE(pos.playsOn(move)) << move;
         }
+        EXPECT_TRUE(boardUnchanged(pos.before, *pos.strategy));
+    }
+    // Where the queen's promotion stalemates and every other move gives the pawn up, the rook's
+    // promotion is found, written with its letter; a bishop's or knight's would be no lead.
+    for (const auto& [fen, white, move] :
+         {std::tuple{"8/8/8/k7/8/K7/1p6/8 b - - 0 1", false, "b2b1r"},
+          std::tuple{"8/1P6/k7/8/1K6/8/8/8 w - - 0 1", true, "b7b8r"}}) {
+        SCOPED_TRACE(fen);
+        Position pos(fen, white);
+        EXPECT_EQ(firstLegalMoveKeepingTheLead(*pos.strategy, pos.own.descending, pos.own.ascending,
+                                               pos.enemy.descending, pos.enemy.ascending, ""),
+                  move);
         EXPECT_TRUE(boardUnchanged(pos.before, *pos.strategy));
     }
     // Where only castling keeps the lead, castling is found.

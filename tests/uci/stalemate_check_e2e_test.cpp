@@ -2,7 +2,8 @@
 // answers neither stalemate the opponent nor claim a mate that is none, at Skill Level 2 and in
 // the Skill Level 3 look-ahead; a stalemate while ahead gives way to a move that stays ahead, but
 // not to one that loses the game; a mate in one beats a plan's move; and the waiting move never
-// stalemates a random opponent.
+// stalemates a random opponent. A queen promoted into a capture is no way out of a repetition,
+// and a rook promotion wins where the queen's stalemates.
 
 #include <gtest/gtest.h>
 
@@ -298,6 +299,39 @@ TEST_F(StalemateCheckEndToEnd, ASavingStalemateIsNotTradedForALoss) {
     }
 }
 
+// The queen's promotion stalemates, and every other move but the rook's promotion gives the
+// pawn up: at every Skill Level, three runs each, the refused stalemate gives way to the rook's
+// promotion, sent with its letter and named in the status line as the engine writes it. A
+// reference engine rates b2b1r a forced mate and b7b8r a mate in 9.
+TEST_F(StalemateCheckEndToEnd, ARookPromotionWinsWhereTheQueensStalemates) {
+    const struct {
+        const char* fen;
+        const char* move;
+    } rows[] = {
+        {"8/8/8/k7/8/K7/1p6/8 b - - 0 1", "b2b1r"},
+        {"8/1P6/k7/8/1K6/8/8/8 w - - 0 1", "b7b8r"},
+    };
+    for (const int skillLevel : {0, 1, 2, 3}) {
+        SCOPED_TRACE("Skill Level " + std::to_string(skillLevel));
+        EngineSession engine({}, home_);
+        start(engine, skillLevel);
+        engine.send("setoption name Max thinking time value 9999999");
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.fen);
+            for (int run = 0; run < 3; ++run) {
+                engine.send("ucinewgame");
+                const Answer answer = ask(engine, positionCommand(row.fen, {}));
+                EXPECT_EQ(answer.move, row.move);
+                EXPECT_EQ(
+                    answer.status.rfind(std::string("avoidDrawWhileAhead ") + row.move + " ", 0),
+                    0u)
+                    << answer.status;
+            }
+        }
+        finish(engine);
+    }
+}
+
 // Bxf2 takes the rook into stalemate, and once it is refused the decision steps leave a quiet
 // move, which keeps no lead while the rook is still on the board (a bishop and a pawn against
 // a rook). The first legal move that keeps the lead takes the draw's place: Kxf2, after which
@@ -349,7 +383,7 @@ bool threefoldByMoveOrReply(const std::string& fen, const std::vector<std::strin
 }
 
 // Games in which the side to move is ahead and some position has occurred twice. At every Skill
-// Level, two runs each, the answer is legal, and by the rules of chess:
+// Level, three runs each, the answer is legal, and by the rules of chess:
 // - KQK: Kd7 once more would let Black's Kb6-a7 complete a threefold repetition; the answer
 //   neither completes one nor leaves Black a reply that does;
 // - the king walk from a start that allowed exd6 en passant: a1b1, White's one legal move,
@@ -358,7 +392,10 @@ bool threefoldByMoveOrReply(const std::string& fen, const std::vector<std::strin
 // - the same walk from a start without en passant: a1b1 lets Black's Ke8 complete one;
 // - the king walk from a start with White's castling right: e2e1 brings back the start's
 //   placement, but without the right; the answer neither completes a threefold repetition nor
-//   leaves Black a reply that does.
+//   leaves Black a reply that does;
+// - the knight walk beside a king and rook that may still castle: d7b8 would bring the same
+//   position, castling right included, a third time, also after a decision step has recorded a
+//   rook move of its own during the search.
 // An answer the engine names "repetitionDraw" must be one that completes a threefold
 // repetition or lets a reply complete it.
 TEST_F(StalemateCheckEndToEnd, NoThreefoldRepetitionWhileAhead) {
@@ -385,6 +422,10 @@ TEST_F(StalemateCheckEndToEnd, NoThreefoldRepetitionWhileAhead) {
          {"d8e8", "e1e2", "e8d8", "e2e1", "d8e8", "e1e2", "e8d8"},
          nullptr,
          false},
+        {"1N4k1/5p2/5P2/8/8/8/8/4K2R b K - 0 1",
+         {"g8f8", "b8d7", "f8g8", "d7b8", "g8f8", "b8d7", "f8g8"},
+         nullptr,
+         false},
     };
     for (const int skillLevel : {0, 1, 2, 3}) {
         SCOPED_TRACE("Skill Level " + std::to_string(skillLevel));
@@ -393,7 +434,7 @@ TEST_F(StalemateCheckEndToEnd, NoThreefoldRepetitionWhileAhead) {
         engine.send("setoption name Max thinking time value 9999999");
         for (const Row& row : rows) {
             SCOPED_TRACE(row.fen);
-            for (int run = 0; run < 2; ++run) {
+            for (int run = 0; run < 3; ++run) {
                 engine.send("ucinewgame");
                 const Answer answer = ask(engine, positionCommand(row.fen, row.moves));
                 ASSERT_TRUE(testing::isLegalMoveIn(row.fen, row.moves, answer.move)) << answer.move;
@@ -408,6 +449,31 @@ TEST_F(StalemateCheckEndToEnd, NoThreefoldRepetitionWhileAhead) {
                     EXPECT_TRUE(threefold) << answer.status;
                 }
             }
+        }
+        finish(engine);
+    }
+}
+
+// White is ahead by a pawn and Rg3+ would repeat the position a third time. b7b8q is no way
+// out: ...Rxb8 takes the new queen at once and leaves rook against rook. At every Skill Level,
+// three runs each, the answer neither promotes into the capture nor completes a threefold
+// repetition, by the move or by a reply.
+TEST_F(StalemateCheckEndToEnd, APromotionTakenAtOnceIsNoWayOutOfARepetition) {
+    const std::string fen = "8/1P4k1/8/3K4/8/6R1/8/1r6 b - - 0 1";
+    const std::vector<std::string> moves = {"g7f7", "g3h3", "f7g7", "h3g3", "g7f7", "g3h3", "f7g7"};
+    for (const int skillLevel : {0, 1, 2, 3}) {
+        SCOPED_TRACE("Skill Level " + std::to_string(skillLevel));
+        EngineSession engine({}, home_);
+        start(engine, skillLevel);
+        engine.send("setoption name Max thinking time value 9999999");
+        for (int run = 0; run < 3; ++run) {
+            engine.send("ucinewgame");
+            const Answer answer = ask(engine, positionCommand(fen, moves));
+            ASSERT_TRUE(testing::isLegalMoveIn(fen, moves, answer.move)) << answer.move;
+            EXPECT_NE(answer.move.substr(0, 4), "b7b8") << answer.status;
+            std::vector<std::string> played = moves;
+            played.push_back(answer.move);
+            EXPECT_FALSE(threefoldByMoveOrReply(fen, played)) << answer.status;
         }
         finish(engine);
     }

@@ -1,0 +1,55 @@
+#include "board/promotion_piece.h"
+
+#include "board/chess_bishop.h"
+#include "board/chess_knight.h"
+#include "board/chess_piece.h"
+#include "board/chess_queen.h"
+#include "board/chess_rook.h"
+#include "board/constants.h"
+
+namespace com::brenod::quillmarch {
+
+namespace {
+
+bool isFile(char c) { return c >= 'a' && c <= 'h'; }
+bool isRank(char c) { return c >= '1' && c <= '8'; }
+
+}  // namespace
+
+char promotionLetter(const std::string& moveText) {
+    // from square, an optional capture mark, to square, letter
+    const std::size_t toStart = moveText.size() > 2 && moveText[2] == 'x' ? 3 : 2;
+    if (moveText.size() != toStart + 3 || !isFile(moveText[0]) || !isRank(moveText[1]) ||
+        !isFile(moveText[toStart]) || !isRank(moveText[toStart + 1])) {
+        return '\0';
+    }
+    const char letter = moveText[toStart + 2];
+    return letter == 'q' || letter == 'r' || letter == 'b' || letter == 'n' ? letter : '\0';
+}
+
+std::unique_ptr<ChessPiece> makePromotedPiece(char letter, int square, int color,
+                                              WowChessStrategy* strategy,
+                                              const std::string& clientType) {
+    const bool white = color == 0;
+    switch (letter) {
+        case 'q':
+            return std::make_unique<ChessQueen>(square, color, white ? QueenWhite : queenBlack,
+                                                strategy, clientType);
+        case 'r': {
+            auto rook = std::make_unique<ChessRook>(square, color, white ? RookWhite : rookBlack,
+                                                    strategy, clientType);
+            rook->castlingAllowed = false;
+            return rook;
+        }
+        case 'b':
+            return std::make_unique<ChessBishop>(square, color, white ? BishopWhite : bishopBlack,
+                                                 strategy, clientType);
+        case 'n':
+            return std::make_unique<ChessKnight>(square, color, white ? NknightWhite : nknightBlack,
+                                                 strategy, clientType);
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace com::brenod::quillmarch
