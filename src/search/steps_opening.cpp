@@ -81,8 +81,7 @@ ChessOpening* findPlan(StepContext& ctx, bool black, int moveCount) {
     WowChessStrategy& strategy = ctx.strategy;
     const int openingType = strategy.gameRecord.openingType;
     if (black && moveCount == 1) {
-        const std::vector<std::string>& history = strategy.gameRecord.moveHistory;
-        std::string first = history.empty() ? std::string() : history.back();
+        std::string first = strategy.lastMove();
         if (ctx.side) {
             first = mirrorMoveText(first);
         }
