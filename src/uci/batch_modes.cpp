@@ -202,7 +202,9 @@ bool UCIServer::runSelfPlayTuning() {
         if (searchFailed) {
             // The position the search saw is not the game's: no result can be scored, and the
             // next search would fail the same way. The run ends as on any other failure.
-            return true;
+            std::cerr << "error: a self-play search failed: " << escapeControlBytes(searchError)
+                      << std::endl;
+            return false;
         }
 
         bool gameOver = false;

@@ -29,7 +29,8 @@ public:
 
     // Runs the one mode the arguments select (self-play, test suite, game file, else UCI).
     // Returns the process's exit code: 2 when a batch mode could not read or play a file it was
-    // given, or a test-suite line holds a field that is no number; else 0.
+    // given, a test-suite line holds a field that is no number, or a self-play search failed;
+    // else 0.
     int run(const std::string& text, const std::string& suitePath, const std::string& gamePath,
             int skill, int maxTime, int repeat, bool selfPlay, const std::string& resultsLog,
             double firstNumber, double secondNumber);
@@ -77,6 +78,8 @@ public:
     bool playGameFile(const std::string& path);
     // runSelfPlayTuning is false, with one line on standard error and no game played, when its
     // results log (logPath) cannot be opened for appending: a missing folder, a folder itself.
+    // It is also false, with one line on standard error after the search's own error line and
+    // "bestmove" line, when a search fails: the loop ends there.
     bool runTestSuite(const std::string& path);
     bool runSelfPlayTuning();
     // Seams of the self-play loop for tests: the moves every game starts from (empty: the

@@ -38,16 +38,30 @@ protected:
         setenv("HOME", saved_.c_str(), 1);
         std::filesystem::remove_all(home_);
     }
+    // What a self-play run returned and wrote.
+    struct Run {
+        int exitCode = -1;
+        std::string out;     // standard output
+        std::string errors;  // standard error
+    };
     // Runs the self-play mode as the command line starts it, from the given moves, for the given
-    // number of games; returns what it wrote on standard output.
-    std::string runGames(const std::vector<std::string>& startMoves, int games) {
+    // number of games (0: until the loop ends by itself).
+    Run runSelfPlay(const std::vector<std::string>& startMoves, int games) {
         UCIServer server;
         server.maxThinkingTime = 1000;
         server.selfPlayStartMoves = startMoves;
         server.selfPlayGameLimit = games;
+        Run run;
         ::testing::internal::CaptureStdout();
-        server.run("", "", "", 0, 0, 0, true, results_, 0.5, 0.9);
-        return ::testing::internal::GetCapturedStdout();
+        ::testing::internal::CaptureStderr();
+        run.exitCode = server.run("", "", "", 0, 0, 0, true, results_, 0.5, 0.9);
+        run.errors = ::testing::internal::GetCapturedStderr();
+        run.out = ::testing::internal::GetCapturedStdout();
+        return run;
+    }
+    // As runSelfPlay; returns what the run wrote on standard output.
+    std::string runGames(const std::vector<std::string>& startMoves, int games) {
+        return runSelfPlay(startMoves, games).out;
     }
     static std::vector<std::string> linesOf(const std::string& path) {
         std::ifstream in(path);
@@ -111,6 +125,37 @@ TEST_F(SelfPlayLoop, AFailedSearchIsReportedOutsideTheResultsLogAndEndsTheRun) {
     EXPECT_NE(out.find("info string error: illegal move 'e7e4'"), std::string::npos) << out;
     EXPECT_NE(defaultLog().find("ERROR: illegal move 'e7e4'"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(results_));
+}
+
+// A failed search ends the run as every other self-play failure does: exit code 2 and one line
+// on standard error, after the search's own error line and its answer on standard output.
+TEST_F(SelfPlayLoop, AFailedSearchEndsTheRunWithOneLineOnStandardErrorAndExitCode2) {
+    const struct {
+        std::vector<std::string> startMoves;
+        std::string error;  // as the line shows it, control bytes escaped
+    } cases[] = {
+        {{"e2e4", "e7e4"}, "illegal move 'e7e4'"},
+        {{"e2e4", std::string("e7") + '\x1b' + "e5"}, "unknown move text 'e7\\x1be5'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        const Run run = runSelfPlay(c.startMoves, 0);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.errors, "error: a self-play search failed: " + c.error + "\n");
+        // The run ended at its first search: one error line and one answer, no game scored.
+        std::istringstream stream(run.out);
+        std::vector<std::string> lines;
+        std::string text;
+        while (std::getline(stream, text)) {
+            if (text.rfind("info string error", 0) == 0 || text.rfind("bestmove ", 0) == 0) {
+                lines.push_back(text);
+            }
+        }
+        ASSERT_EQ(lines.size(), 2u) << run.out;
+        EXPECT_EQ(lines[0], "info string error: " + c.error);
+        EXPECT_EQ(lines[1].rfind("bestmove ", 0), 0u);
+        EXPECT_FALSE(std::filesystem::exists(results_));
+    }
 }
 
 // A results log that cannot take a line ends self-play before its first game: one line on
