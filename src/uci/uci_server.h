@@ -76,11 +76,11 @@ public:
     // runTestSuite is false when the suite file cannot be read, or any of its lines fails: its
     // game file fails, or a field that should be a number is not.
     bool playGameFile(const std::string& path);
+    bool runTestSuite(const std::string& path);
     // runSelfPlayTuning is false, with one line on standard error and no game played, when its
     // results log (logPath) cannot be opened for appending: a missing folder, a folder itself.
     // It is also false, with one line on standard error after the search's own error line and
     // "bestmove" line, when a search fails: the loop ends there.
-    bool runTestSuite(const std::string& path);
     bool runSelfPlayTuning();
     // Seams of the self-play loop for tests: the moves every game starts from (empty: the
     // start position) and the number of games after which the loop ends (0: no limit).
