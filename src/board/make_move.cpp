@@ -8,12 +8,12 @@
 #include "board/chess_king.h"
 #include "board/chess_pawn.h"
 #include "board/chess_piece.h"
-#include "board/chess_queen.h"
 #include "board/chess_rook.h"
 #include "board/constants.h"
 #include "board/log.h"
 #include "board/notation.h"
 #include "board/piece_adoption.h"
+#include "board/promotion_piece.h"
 #include "board/square.h"
 #include "board/strategy.h"
 
@@ -71,8 +71,8 @@ void removeCapturedPiece(WowChessStrategy& strategy, BoardRecord& board, ChessPi
 // list and freed. The side count stays as it was: one piece left, one joined.
 void promotePawn(WowChessStrategy& strategy, BoardRecord& board, ChessPiece* pawn, int to,
                  bool onFirstSide, const std::string& gameName) {
-    const std::string& prefix = pawn->color == 0 ? QueenWhite : queenBlack;
-    auto queen = std::make_unique<ChessQueen>(to, pawn->color, prefix, &strategy, gameName);
+    std::unique_ptr<ChessPiece> queen =
+        makePromotedPiece('q', to, pawn->color, &strategy, gameName);
     queen->setTopSide(pawn->topSide);
 
     PieceList& side = onFirstSide ? board.firstSidePieces : board.secondSidePieces;
