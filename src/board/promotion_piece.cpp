@@ -1,5 +1,6 @@
 #include "board/promotion_piece.h"
 
+#include "board/castling_rules.h"
 #include "board/chess_bishop.h"
 #include "board/chess_knight.h"
 #include "board/chess_piece.h"
@@ -9,18 +10,10 @@
 
 namespace com::brenod::quillmarch {
 
-namespace {
-
-bool isFile(char c) { return c >= 'a' && c <= 'h'; }
-bool isRank(char c) { return c >= '1' && c <= '8'; }
-
-}  // namespace
-
 char promotionLetter(const std::string& moveText) {
     // from square, an optional capture mark, to square, letter
     const std::size_t toStart = moveText.size() > 2 && moveText[2] == 'x' ? 3 : 2;
-    if (moveText.size() != toStart + 3 || !isFile(moveText[0]) || !isRank(moveText[1]) ||
-        !isFile(moveText[toStart]) || !isRank(moveText[toStart + 1])) {
+    if (moveText.size() != toStart + 3 || !coordinateMoveSquares(moveText)) {
         return '\0';
     }
     const char letter = moveText[toStart + 2];

@@ -55,14 +55,18 @@ bool keepsLead(WowChessStrategy& strategy, const std::string& moveText, const Pi
     const int lead = sideMaterial(strategy, colour) - sideMaterial(strategy, 1 - colour);
     // The opponent moves next: its captures of the side's pieces, each exchange played out. A
     // piece the move promoted is one of them, as victim and as defender, in its place by value.
-    PieceList victims = ownAscending;
+    const PieceList* victims = &ownAscending;
+    PieceList withPromoted;
     if (ChessPiece* promoted = trial.promotedPiece()) {
-        const auto place = std::find_if(victims.begin(), victims.end(), [&](const ChessPiece* p) {
-            return p != nullptr && p->value > promoted->value;
-        });
-        victims.insert(place, promoted);
+        withPromoted = ownAscending;
+        const auto place =
+            std::find_if(withPromoted.begin(), withPromoted.end(), [&](const ChessPiece* p) {
+                return p != nullptr && p->value > promoted->value;
+            });
+        withPromoted.insert(place, promoted);
+        victims = &withPromoted;
     }
-    const PieceList pairs = findCapturablePieces(strategy, victims, enemy, enemyAscending, true,
+    const PieceList pairs = findCapturablePieces(strategy, *victims, enemy, enemyAscending, true,
                                                  false, true, "", true, -1);
     const ChessPiece* victim = pairs.empty() ? nullptr : pairs.front();
     const int left = lead - (victim != nullptr ? victim->exchangeGain : 0);
@@ -121,11 +125,12 @@ std::string firstLegalMoveKeepingTheLead(WowChessStrategy& strategy, const Piece
     }
     for (const LegalMove& move : legalMoves(strategy, king->color, lastMove)) {
         const std::string text = legalMoveText(move);
-        if (playsOnKeepingTheLead(strategy, text, own, ownAscending, enemy, enemyAscending)) {
-            return text;
-        }
-        // A queen that stalemates or repeats can leave a rook, bishop or knight that wins.
-        if (!move.isPromotion || !drawsWhileAhead(strategy, king->color, text)) {
+        // A queen that stalemates or repeats fails the test; a rook, bishop or knight may win.
+        const bool queenDraws = move.isPromotion && drawsWhileAhead(strategy, king->color, text);
+        if (!queenDraws) {
+            if (playsOnKeepingTheLead(strategy, text, own, ownAscending, enemy, enemyAscending)) {
+                return text;
+            }
             continue;
         }
         for (const char letter : kUnderpromotionLetters) {
