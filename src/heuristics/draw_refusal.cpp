@@ -59,10 +59,9 @@ bool keepsLead(WowChessStrategy& strategy, const std::string& moveText, const Pi
     PieceList withPromoted;
     if (ChessPiece* promoted = trial.promotedPiece()) {
         withPromoted = ownAscending;
-        const auto place =
-            std::find_if(withPromoted.begin(), withPromoted.end(), [&](const ChessPiece* p) {
-                return p != nullptr && p->value > promoted->value;
-            });
+        const auto place = std::find_if(
+            withPromoted.begin(), withPromoted.end(),
+            [&](const ChessPiece* p) { return p != nullptr && p->value > promoted->value; });
         withPromoted.insert(place, promoted);
         victims = &withPromoted;
     }
