@@ -17,6 +17,7 @@
 #include "board/chess_piece.h"
 #include "board/notation.h"
 #include "board/strategy.h"
+#include "heuristics/capture_or_defend.h"
 #include "heuristics/side_lists.h"
 #include "plans/chess_ending.h"
 #include "search/search_globals.h"
@@ -149,12 +150,25 @@ TEST(Lookahead, GuardsStopFlagEmptySliceAndTimeUp) {
 
 // A strategy whose pipeline answers every ply of a line from a script, so that a line's score
 // follows from the rules of the look-ahead alone. After the script it answers "false", which
-// ends a line.
+// ends a line. Every ply notes the last move the look-ahead gives it and, when askCaptures is
+// set, what capture-or-defend proposes for the side to move there.
 class ScriptedLine : public WowChessStrategy {
   public:
-    MoveProposal chooseMove(const std::string&, const std::string&, const std::string&, int, bool,
-                            bool, bool, int, int, bool, int) override {
+    MoveProposal chooseMove(const std::string&, const std::string&, const std::string&, int,
+                            bool engineSide, bool, bool, int, int, bool inLookahead,
+                            int) override {
         ++pliesAsked;
+        lastMovesSeen.push_back(lookaheadLastMove);
+        if (askCaptures) {
+            const test::SideLists own = test::sideListsOf(*this, engineSide ? 0 : 1);
+            const test::SideLists enemy = test::sideListsOf(*this, engineSide ? 1 : 0);
+            std::string returnString;
+            capturesSeen.push_back(captureOrDefendPieces(*this, own.descending, own.ascending,
+                                                         enemy.descending, enemy.ascending, "UCI",
+                                                         engineSide, 3, returnString, inLookahead,
+                                                         false, pliesAsked - 1)
+                                       ->move);
+        }
         MoveProposal answer("scripted");
         answer.move =
             pliesAsked <= static_cast<int>(script.size()) ? script[pliesAsked - 1] : "false";
@@ -162,6 +176,9 @@ class ScriptedLine : public WowChessStrategy {
     }
     std::vector<std::string> script;
     int pliesAsked = 0;
+    std::vector<std::string> lastMovesSeen;
+    bool askCaptures = false;
+    std::vector<std::string> capturesSeen;
 };
 
 // An ending plan that always applies and proposes a fixed move; it counts how often it is asked.
@@ -353,6 +370,27 @@ TEST(LookaheadScoring, LineScoreOfEachScript) {
         }
         EXPECT_TRUE(boardUnchanged(pos.before, pos.s));
     }
+}
+
+// Inside a line the pipeline's last move is the line's own: the candidate at ply 0, then each
+// ply's move. So the opponent's double step at ply 0 lets capture-or-defend take that pawn en
+// passant at ply 1. (A bare FEN has no move history and so no last move at all: the game's
+// last two moves are given.)
+TEST(LookaheadScoring, EachPlySeesTheLineLastMoveAndAnEnPassantCapture) {
+    ScriptedPosition pos("4k3/3p4/8/4P3/8/8/8/4K3 w - - 0 1", "");
+    pos.s.gameRecord.moveHistory = {"e4e5", "e7e8"};
+    pos.before.moveHistory = pos.s.gameRecord.moveHistory;
+    pos.s.candidateMoves = {"e1f1"};
+    // Black passes at ply 2: the ply after a pass has no last move.
+    pos.s.script = {"d7d5", "e5xd6", "", "f1e1"};
+    pos.s.askCaptures = true;
+    const MoveProposal best = pos.evaluate();
+    EXPECT_EQ(best.move, "e1f1");
+    EXPECT_EQ(pos.s.lastMovesSeen,
+              (std::vector<std::string>{"e1f1", "d7d5", "e5xd6", "", "f1e1"}));
+    ASSERT_EQ(pos.s.capturesSeen.size(), 5u);
+    EXPECT_EQ(pos.s.capturesSeen[1], "e5xd6");
+    EXPECT_TRUE(boardUnchanged(pos.before, pos.s));
 }
 
 TEST(LookaheadScoring, EndingPlansAreAskedOnlyForCandidatesToPlay) {
