@@ -328,7 +328,7 @@ CandidateEnd playLine(Evaluation& ev, const std::string& moveText, const ChessPi
         // The side flag names the side that moved last, so ply 0 asks for the opponent's move.
         P = strategy.chooseMove("", ev.gameName(), ev.previousMove, 3, !ev.sideFlag,
                                 ev.skipNextRecord, ev.analysisOption, ev.workerIndex,
-                                ev.workerCount, true, ev.remainingMs);
+                                ev.workerCount, true, ev.remainingMs, ply);
         // The line's last move, as the next ply's pipeline reads it (en passant, a pawn that
         // just moved): this ply's move, or none when the answer is no move ("Pat", "true").
         strategy.lookaheadLastMove = isMoveText(P.move) ? P.move : std::string();
