@@ -43,11 +43,14 @@ public:
                                  const std::string& previousMove, int skillLevel, bool engineSide,
                                  bool skipNextRecord, bool analysisOption, int workerCount,
                                  int timeBudgetMs, int openingType);
+    // The decision pipeline. lookaheadPly is the look-ahead's ply counter (plyArgument, 0, for
+    // a search's own call): deep in a line the mate step looks for a direct mate only and the
+    // capture step skips one of its tests.
     virtual MoveProposal chooseMove(const std::string& gameMoves, const std::string& gameName,
                                     const std::string& previousMove, int skillLevel,
                                     bool engineSide, bool skipNextRecord, bool analysisOption,
                                     int workerIndex, int workerCount, bool inLookahead,
-                                    int timeBudgetMs);
+                                    int timeBudgetMs, int lookaheadPly);
     // Is the first piece of targetList the best capture of one of the attackers?
     virtual bool isTargetedBy(const PieceList& targetList, const PieceList& attackers);
     virtual bool isCheckmated(const std::string& gameName, bool orientFlag);
@@ -173,7 +176,7 @@ public:
     bool blackCastled = false;
     std::string gameNameCopy;  // the search request's copy of the game name; never read back
     int workerCount = 0;       // stored by the search request
-    int plyArgument = 0;       // set to 0 by the search request, handed on as a ply
+    int plyArgument = 0;       // set to 0 by the search request, its ply for chooseMove
 };
 
 }  // namespace com::brenod::quillmarch

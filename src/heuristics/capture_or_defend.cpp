@@ -31,7 +31,10 @@ const std::string kBlockTag = "block";
 
 bool defenceSearched(int skillLevel) { return skillLevel >= 1 && skillLevel <= 3; }
 
-// The last move was a pawn's move along its file or a capture by a pawn (en passant possible).
+// The last move (the look-ahead's own inside a line, else the game's) was a pawn's move written
+// as a plain 4-character text, a double step among them ("d7d5"): a capture written with its
+// mark ("d6xe5") never counts. Only then are king victims weighed and an en-passant capture
+// of that pawn offered.
 bool lastMoveWasPawnMove(WowChessStrategy& strategy, bool inLookahead, std::string& lastMove) {
     if (strategy.gameRecord.moveHistory.empty()) return false;
     lastMove = inLookahead ? strategy.lookaheadLastMove : strategy.lastMove();

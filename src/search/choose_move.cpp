@@ -104,7 +104,7 @@ MoveProposal WowChessStrategy::chooseMove(const std::string& gameMoves, const st
                                           const std::string& previousMove, int skillLevel,
                                           bool engineSide, bool skipNextRecord, bool analysisOption,
                                           int workerIndexArg, int workerCountArg, bool inLookahead,
-                                          int timeBudgetMs) {
+                                          int timeBudgetMs, int lookaheadPly) {
     // Entry 1 and 2.
     MoveProposal working;
     resetProposal(bestProposal);
@@ -166,7 +166,7 @@ MoveProposal WowChessStrategy::chooseMove(const std::string& gameMoves, const st
     ctx.skipNextRecord = skipNextRecord;
     ctx.inLookahead = inLookahead;
     ctx.skillLevel = skillLevel;
-    ctx.ply = plyArgument;
+    ctx.ply = lookaheadPly;
     ctx.workerIndex = workerIndexArg;
     ctx.workerCount = workerCountArg;
     ctx.timeBudgetMs = timeBudgetMs;

@@ -24,10 +24,9 @@ void cloneSearchThread(WowChessStrategy* parent, const std::string& gameMoves,
     // Workers started within the same second get the same seed, as they always have.
     seedThreadRandom();
     try {
-        const MoveProposal proposal =
-            clone->chooseMove(gameMoves, gameName, previousMove, skillLevel, engineSide,
-                              skipNextRecord, analysisOption, workerIndex, workerCount, false,
-                              timeBudgetMs);
+        const MoveProposal proposal = clone->chooseMove(
+            gameMoves, gameName, previousMove, skillLevel, engineSide, skipNextRecord,
+            analysisOption, workerIndex, workerCount, false, timeBudgetMs, parent->plyArgument);
         clone->setResultProposal(proposal);
         const std::lock_guard<std::mutex> lock(cloneListMutex);
         parent->finishedClones.push_back(clone);

@@ -171,7 +171,7 @@ std::string WowChessStrategy::findMove(const std::string& gameMoves, const std::
             // 4. Direct run.
             winner = chooseMove(gameMoves, gameName, previousMove, skillLevel, engineSide,
                                 skipNextRecord, analysisOption, 0, effectiveWorkerCount, false,
-                                timeBudgetMs);
+                                timeBudgetMs, plyArgument);
         } else {
             // 5.1 Candidate moves: every piece but the king, then the king. A pawn's
             // en-passant capture follows its other captures: they list occupied squares only.
@@ -228,7 +228,8 @@ std::string WowChessStrategy::findMove(const std::string& gameMoves, const std::
                 // the look-ahead plays no line and the quiet-move fallback chooses.
                 writeLog(error.what(), "");
                 winner = chooseMove(gameMoves, gameName, previousMove, skillLevel, engineSide,
-                                    skipNextRecord, analysisOption, 0, 1, false, timeBudgetMs);
+                                    skipNextRecord, analysisOption, 0, 1, false, timeBudgetMs,
+                                    plyArgument);
                 std::cout << statusLine(winner, wallClockMs() - searchStartMs.load(
                                                                     std::memory_order_relaxed))
                           << std::endl;

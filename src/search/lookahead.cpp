@@ -307,7 +307,6 @@ CandidateEnd playLine(Evaluation& ev, const std::string& moveText, const ChessPi
     bool noMoveSeen = false;
     const double noMovePenalty = kNoMovePenalty / ev.mateBase;
     MoveProposal P;
-    std::string lastMove = moveText;
     for (int ply = 0; ply <= ev.plyLimit; ++ply) {
         if (timeIsUp(ev)) {
             return CandidateEnd::TimeUp;
@@ -317,7 +316,7 @@ CandidateEnd playLine(Evaluation& ev, const std::string& moveText, const ChessPi
         // move, which the line takes for a pass and plays on. Its score replaces what the line
         // gained: 0, or the Pat penalty without decay when the engine's side is ahead there.
         const int toMove = ply % 2 == 0 ? 1 - ev.ownColour : ev.ownColour;
-        if (ev.isStalemated(toMove, lastMove)) {
+        if (ev.isStalemated(toMove, strategy.lookaheadLastMove)) {
             // Named as the step that finds a side without a legal move names its proposal.
             R.weight = ev.stalemateScore();
             R.name = kPatName;
@@ -329,7 +328,10 @@ CandidateEnd playLine(Evaluation& ev, const std::string& moveText, const ChessPi
         // The side flag names the side that moved last, so ply 0 asks for the opponent's move.
         P = strategy.chooseMove("", ev.gameName(), ev.previousMove, 3, !ev.sideFlag,
                                 ev.skipNextRecord, ev.analysisOption, ev.workerIndex,
-                                ev.workerCount, true, ev.remainingMs);
+                                ev.workerCount, true, ev.remainingMs, ply);
+        // The line's last move, as the next ply's pipeline reads it (en passant, a pawn that
+        // just moved): this ply's move, or none when the answer is no move ("Pat", "true").
+        strategy.lookaheadLastMove = isMoveText(P.move) ? P.move : std::string();
         ev.sideFlag = !ev.sideFlag;
         const bool odd = ply % 2 == 1;
         const int e = ply / 2 + ply % 2;
@@ -378,7 +380,6 @@ CandidateEnd playLine(Evaluation& ev, const std::string& moveText, const ChessPi
             break;
         }
 
-        lastMove = P.move;
         try {
             if (!playPlyMove(ev, P.move, ply, score, guard)) {
                 break;
@@ -562,6 +563,7 @@ CandidateEnd playCandidate(Evaluation& ev, const std::string& candidate, MovePro
     }
 
     strategy.gameRecord.lookaheadMoves.push_back(moveText);
+    strategy.lookaheadLastMove = moveText;
     return playLine(ev, moveText, victim, score, R, proposals, guard);
 }
 

@@ -13,7 +13,9 @@ class WowChessStrategy;
 // The Skill Level 3 look-ahead. The final phase of a worker's move chooser calls it once: it
 // takes this worker's share (slice) of strategy.candidateMoves, plays each candidate on the
 // worker's own board, continues the line ply by ply with chooseMove (inLookahead set) for the
-// side to move, scores the lines and returns the best-scoring candidate. A line in which the
+// side to move, scores the lines and returns the best-scoring candidate. Each chooseMove of a
+// line gets the line's ply and finds the line's last move in strategy.lookaheadLastMove (the
+// candidate, then each ply's move; none after a ply without one). A line in which the
 // side to move has no legal move and is not in check ends there as a draw: its proposal
 // weighs 0, whatever the line gained before, or -5 when the engine's side is ahead there; a
 // candidate that draws by threefold repetition while the side is ahead weighs -5 too. The scored

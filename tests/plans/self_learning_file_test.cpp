@@ -402,8 +402,9 @@ TEST_F(SelfLearningFileTest, AMateInGameModeZeroIsLearnedOnce) {
         strategy->gameRecord.moveHistory = lostGame(0)->gameRecord.moveHistory;
         strategy->gameRecord.moveCount = 11;
         searchStopFlag.store(false);
-        const MoveProposal result = strategy->chooseMove(
-            "", "UCI", "", c.inLookahead ? 3 : 2, false, false, false, 0, 1, c.inLookahead, 1000);
+        const MoveProposal result =
+            strategy->chooseMove("", "UCI", "", c.inLookahead ? 3 : 2, false, false, false, 0, 1,
+                                 c.inLookahead, 1000, 0);
         EXPECT_EQ(result.move, "true");
         EXPECT_EQ(fs::exists(SELF_LEARNING_FILE_NAME), c.learned) << c.gameMode;
     }

@@ -30,8 +30,8 @@ MoveProposal proposal(const std::string& name, const std::string& move, double w
 void epilogue(StepContext& ctx, MoveProposal working) { applyStepEpilogue(ctx, working); }
 
 MoveProposal choose(WowChessStrategy& strategy, int skill, bool white, bool inLookahead = false) {
-    return strategy.chooseMove("", "UCI", "", skill, white, false, false, 0, 1, inLookahead,
-                               1000);
+    return strategy.chooseMove("", "UCI", "", skill, white, false, false, 0, 1, inLookahead, 1000,
+                               0);
 }
 
 TEST(StepEpilogue, HeavierLaterProposalWinsAndMovelessChangesNothing) {

@@ -17,6 +17,7 @@
 #include "board/chess_piece.h"
 #include "board/notation.h"
 #include "board/strategy.h"
+#include "heuristics/capture_or_defend.h"
 #include "heuristics/side_lists.h"
 #include "plans/chess_ending.h"
 #include "search/search_globals.h"
@@ -149,12 +150,27 @@ TEST(Lookahead, GuardsStopFlagEmptySliceAndTimeUp) {
 
 // A strategy whose pipeline answers every ply of a line from a script, so that a line's score
 // follows from the rules of the look-ahead alone. After the script it answers "false", which
-// ends a line.
+// ends a line. Every ply notes the ply number and the last move the look-ahead gives it and,
+// when askCaptures is set, what capture-or-defend proposes for the side to move there, asked as
+// the pipeline's capture step asks it.
 class ScriptedLine : public WowChessStrategy {
   public:
-    MoveProposal chooseMove(const std::string&, const std::string&, const std::string&, int, bool,
-                            bool, bool, int, int, bool, int) override {
+    MoveProposal chooseMove(const std::string&, const std::string&, const std::string&, int,
+                            bool engineSide, bool, bool, int, int, bool inLookahead, int,
+                            int lookaheadPly) override {
         ++pliesAsked;
+        pliesSeen.push_back(lookaheadPly);
+        lastMovesSeen.push_back(lookaheadLastMove);
+        if (askCaptures) {
+            const test::SideLists own = test::sideListsOf(*this, engineSide ? 0 : 1);
+            const test::SideLists enemy = test::sideListsOf(*this, engineSide ? 1 : 0);
+            std::string returnString;
+            capturesSeen.push_back(captureOrDefendPieces(*this, own.descending, own.ascending,
+                                                         enemy.descending, enemy.ascending, "UCI",
+                                                         engineSide, 3, returnString, inLookahead,
+                                                         false, lookaheadPly)
+                                       ->move);
+        }
         MoveProposal answer("scripted");
         answer.move =
             pliesAsked <= static_cast<int>(script.size()) ? script[pliesAsked - 1] : "false";
@@ -162,6 +178,10 @@ class ScriptedLine : public WowChessStrategy {
     }
     std::vector<std::string> script;
     int pliesAsked = 0;
+    std::vector<int> pliesSeen;
+    std::vector<std::string> lastMovesSeen;
+    bool askCaptures = false;
+    std::vector<std::string> capturesSeen;
 };
 
 // An ending plan that always applies and proposes a fixed move; it counts how often it is asked.
@@ -355,6 +375,27 @@ TEST(LookaheadScoring, LineScoreOfEachScript) {
     }
 }
 
+// Inside a line the pipeline gets the line's ply and the line's own last move: the candidate at
+// ply 0, then each ply's move. So the opponent's double step at ply 0 lets capture-or-defend
+// take that pawn en passant at ply 1. (A bare FEN has no move history and so no last move at
+// all: the game's last two moves are given.)
+TEST(LookaheadScoring, EachPlySeesItsPlyTheLineLastMoveAndAnEnPassantCapture) {
+    ScriptedPosition pos("4k3/3p4/8/4P3/8/8/8/4K3 w - - 0 1", "");
+    pos.s.gameRecord.moveHistory = {"e4e5", "e7e8"};
+    pos.before.moveHistory = pos.s.gameRecord.moveHistory;
+    pos.s.candidateMoves = {"e1f1"};
+    // Black passes at ply 2: the ply after a pass has no last move.
+    pos.s.script = {"d7d5", "e5xd6", "", "f1e1"};
+    pos.s.askCaptures = true;
+    const MoveProposal best = pos.evaluate();
+    EXPECT_EQ(best.move, "e1f1");
+    EXPECT_EQ(pos.s.pliesSeen, (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(pos.s.lastMovesSeen, (std::vector<std::string>{"e1f1", "d7d5", "e5xd6", "", "f1e1"}));
+    ASSERT_EQ(pos.s.capturesSeen.size(), 5u);
+    EXPECT_EQ(pos.s.capturesSeen[1], "e5xd6");
+    EXPECT_TRUE(boardUnchanged(pos.before, pos.s));
+}
+
 TEST(LookaheadScoring, EndingPlansAreAskedOnlyForCandidatesToPlay) {
     ScriptedPosition empty("4k3/7p/8/8/8/8/8/4K2R w K - 0 1", "e1f1");
     const MoveProposal fallback = empty.evaluate();
@@ -465,7 +506,7 @@ TEST(Lookahead, LoneKingReplyTakesAnUnprotectedPiece) {
         SCOPED_TRACE(row.fen);
         SearchPosition pos(row.fen, false, 3, true);
         const MoveProposal reply = pos.strategy->chooseMove("", "UCI", "", 3, false, false, false,
-                                                            0, 1, true, kNoTimeLimitMs);
+                                                            0, 1, true, kNoTimeLimitMs, 0);
         EXPECT_TRUE(reply.hasMove());
         EXPECT_EQ(reply.move == row.take, row.taken) << reply.name << " " << reply.move;
     }

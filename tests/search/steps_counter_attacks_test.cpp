@@ -83,7 +83,7 @@ TEST(StepAttackOppositePieceByCapture, FollowsTheBlockDefenceOfStepSix) {
 TEST(StepAttackOppositePieceByCapture, ThePipelineLetsTheCounterAttackReplaceTheBlock) {
     auto strategy = strategyFromFen(kCounter, FenBoard::Normal);  // as the front end sets up
     const MoveProposal chosen =
-        strategy->chooseMove("", "UCI", "", 2, true, false, false, 0, 1, false, 1000);
+        strategy->chooseMove("", "UCI", "", 2, true, false, false, 0, 1, false, 1000, 0);
     EXPECT_EQ(chosen.name, "attackOppositePieceByCapture");
     EXPECT_EQ(chosen.move, "b8d7");
     EXPECT_DOUBLE_EQ(chosen.weight, 9.8);

@@ -276,7 +276,7 @@ TEST(FollowOpeningTest, ChooseMoveReturnsTheBookMoveAtOnce) {
     pos.strategy->gameRecord.openingType = 3;
     searchStopFlag.store(false);
     const MoveProposal result =
-        pos.strategy->chooseMove("", "UCI", "", 2, true, false, false, 0, 1, false, 1000);
+        pos.strategy->chooseMove("", "UCI", "", 2, true, false, false, 0, 1, false, 1000, 0);
     EXPECT_EQ(result.name, "Stonewall_Attack");
     EXPECT_EQ(result.move, "d2d4");
     EXPECT_FALSE(bestProposal.hasMove());  // the book move bypasses bestProposal
