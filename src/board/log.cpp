@@ -38,23 +38,31 @@ std::string defaultLogPath() {
     return folder + suffix;
 }
 
-void writeLog(const std::string& message, const std::string& path) {
+bool appendLogLine(const std::string& message, const std::string& path) {
     try {
         const std::string file = path.empty() ? defaultLogPath() : path;
         if (file.empty()) {
-            return;
+            return false;
         }
         std::lock_guard<std::mutex> lock(logMutex);
         std::ofstream out(file, std::ios::out | std::ios::app);
         if (!out.is_open()) {
-            return;
+            return false;
         }
-        // One write of the whole line, so the file never holds half a line of this call.
+        // One write of the whole line, so the file never holds half a line of this call. A full
+        // disk shows only when the buffer reaches the file, at the close.
         const std::string line = file + message + "\n";
         out.write(line.data(), static_cast<std::streamsize>(line.size()));
+        out.close();
+        return !out.fail();
     } catch (...) {
-        // A log line is never worth stopping the engine for.
+        return false;
     }
+}
+
+void writeLog(const std::string& message, const std::string& path) {
+    // A log line is never worth stopping the engine for.
+    appendLogLine(message, path);
 }
 
 }  // namespace com::brenod::quillmarch

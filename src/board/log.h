@@ -10,6 +10,10 @@ namespace com::brenod::quillmarch {
 // opened nothing is written and the call returns normally; no exception leaves it.
 void writeLog(const std::string& message, const std::string& path);
 
+// As writeLog, and tells whether the whole line reached the file: false when no file can be
+// named or opened, or the write or the close fails (a full disk).
+bool appendLogLine(const std::string& message, const std::string& path);
+
 // The default log file: the folder named by USERPROFILE (or HOME when USERPROFILE is unset or
 // empty) followed by quillmarch/logging.txt with the platform's separator. "" when neither
 // variable names a folder. No folder is created.

@@ -155,6 +155,16 @@ bool UCIServer::runSelfPlayTuning() {
                   << "' for appending" << std::endl;
         return false;
     }
+    // The same holds for every line after the first: a run whose results can no longer be
+    // written ends as it would have before its first game, the lines written so far kept.
+    const auto appendResult = [this](const std::string& line) {
+        if (appendLogLine(line, logPath)) {
+            return true;
+        }
+        std::cerr << "error: cannot append to the self-play results log '"
+                  << escapeControlBytes(logPath) << "'" << std::endl;
+        return false;
+    };
     skillLevel = 3;
     std::int64_t gameStart = wallClockMs();
     fenPlacement.clear();
@@ -219,11 +229,12 @@ bool UCIServer::runSelfPlayTuning() {
                     ++aiCounter;
                     ++standCounter;
                 }
-                writeLog(" opening time exceeded " + std::to_string(openingType) + " mateAi " +
-                             doubleText(t) + " captureAI " + doubleText(u) + " aiCounter " +
-                             std::to_string(aiCounter) + " standCounter " +
-                             std::to_string(standCounter),
-                         logPath);
+                if (!appendResult(" opening time exceeded " + std::to_string(openingType) +
+                                  " mateAi " + doubleText(t) + " captureAI " + doubleText(u) +
+                                  " aiCounter " + std::to_string(aiCounter) + " standCounter " +
+                                  std::to_string(standCounter))) {
+                    return false;
+                }
                 gameStart = wallClockMs();
                 gameOver = true;
             }
@@ -241,11 +252,12 @@ bool UCIServer::runSelfPlayTuning() {
                 ++aiCounter;
             }
             gameStart = wallClockMs();
-            writeLog(" oldMateAI " + doubleText(t) + " opening " + std::to_string(openingType) +
-                         " mateAi " + doubleText(t) + " captureAI " + doubleText(u) +
-                         " aiCounter " + std::to_string(aiCounter) + " standCounter " +
-                         std::to_string(standCounter),
-                     logPath);
+            if (!appendResult(
+                    " oldMateAI " + doubleText(t) + " opening " + std::to_string(openingType) +
+                    " mateAi " + doubleText(t) + " captureAI " + doubleText(u) + " aiCounter " +
+                    std::to_string(aiCounter) + " standCounter " + std::to_string(standCounter))) {
+                return false;
+            }
             gameOver = true;
         }
         // 6. The end of a game, for both kinds.
@@ -254,6 +266,9 @@ bool UCIServer::runSelfPlayTuning() {
             newGame = true;
             ++games;
             previousT = t;
+            if (selfPlayGameEnded) {
+                selfPlayGameEnded();
+            }
             if (selfPlayGameLimit > 0 && games >= selfPlayGameLimit) {
                 break;
             }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -79,13 +80,17 @@ public:
     bool runTestSuite(const std::string& path);
     // runSelfPlayTuning is false, with one line on standard error and no game played, when its
     // results log (logPath) cannot be opened for appending: a missing folder, a folder itself.
+    // It is false too, with one line on standard error, as soon as a game's result line cannot
+    // be appended to that log (its folder gone, a full disk); the lines before it stay.
     // It is also false, with one line on standard error after the search's own error line and
     // "bestmove" line, when a search fails: the loop ends there.
     bool runSelfPlayTuning();
     // Seams of the self-play loop for tests: the moves every game starts from (empty: the
-    // start position) and the number of games after which the loop ends (0: no limit).
+    // start position), the number of games after which the loop ends (0: no limit) and a call
+    // made at the end of every game, after its result line (empty: none).
     std::vector<std::string> selfPlayStartMoves;
     int selfPlayGameLimit = 0;
+    std::function<void()> selfPlayGameEnded;
 
     // The position the command loop holds: the moves since the start position or since the
     // FEN placement, the FEN's fields (placement empty: the start position).

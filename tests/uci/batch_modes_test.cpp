@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "board/text_utils.h"
@@ -46,11 +47,14 @@ protected:
     };
     // Runs the self-play mode as the command line starts it, from the given moves, for the given
     // number of games (0: until the loop ends by itself).
-    Run runSelfPlay(const std::vector<std::string>& startMoves, int games) {
+    // gameEnded, when given, is called at the end of every game, after its result line.
+    Run runSelfPlay(const std::vector<std::string>& startMoves, int games,
+                    std::function<void()> gameEnded = {}) {
         UCIServer server;
         server.maxThinkingTime = 1000;
         server.selfPlayStartMoves = startMoves;
         server.selfPlayGameLimit = games;
+        server.selfPlayGameEnded = std::move(gameEnded);
         Run run;
         ::testing::internal::CaptureStdout();
         ::testing::internal::CaptureStderr();
@@ -155,6 +159,47 @@ TEST_F(SelfPlayLoop, AFailedSearchEndsTheRunWithOneLineOnStandardErrorAndExitCod
         EXPECT_EQ(lines[0], "info string error: " + c.error);
         EXPECT_EQ(lines[1].rfind("bestmove ", 0), 0u);
         EXPECT_FALSE(std::filesystem::exists(results_));
+    }
+}
+
+// A result line that cannot be appended mid-run ends the run at that game as a log that cannot be
+// opened ends it before the first: one line on standard error and exit code 2, and the lines
+// already written stay where they are.
+TEST_F(SelfPlayLoop, AResultLineThatCannotBeAppendedEndsTheRunAndKeepsTheLinesBefore) {
+    const auto answers = [](const std::string& out) {
+        std::istringstream stream(out);
+        int count = 0;
+        for (std::string text; std::getline(stream, text);) {
+            count += text.rfind("bestmove ", 0) == 0 ? 1 : 0;
+        }
+        return count;
+    };
+    const std::string line =
+        " oldMateAI 0.000000 opening 1 mateAi 0.000000 captureAI 0.000000 "
+        "aiCounter 1 standCounter 0";
+    {
+        SCOPED_TRACE("the log's folder goes away after the first game");
+        const std::string folder = home_ + "/results";
+        const std::string moved = home_ + "/moved";
+        std::filesystem::create_directories(folder);
+        results_ = folder + "/results.txt";
+        const Run run = runSelfPlay(kFoolsMate, 5, [&]() {
+            if (std::filesystem::exists(folder)) std::filesystem::rename(folder, moved);
+        });
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.errors,
+                  "error: cannot append to the self-play results log '" + results_ + "'\n");
+        EXPECT_EQ(answers(run.out), 2) << run.out;  // the second game's line was the one lost
+        EXPECT_EQ(linesOf(moved + "/results.txt"), std::vector<std::string>{results_ + line});
+        EXPECT_FALSE(std::filesystem::exists(folder));
+    }
+    if (std::filesystem::exists("/dev/full")) {
+        SCOPED_TRACE("a full disk");
+        results_ = "/dev/full";
+        const Run run = runSelfPlay(kFoolsMate, 5);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.errors, "error: cannot append to the self-play results log '/dev/full'\n");
+        EXPECT_EQ(answers(run.out), 1) << run.out;
     }
 }
 
