@@ -35,7 +35,7 @@ struct StepContext {
     bool skipNextRecord = false;             // the call's skipNextRecord argument
     bool inLookahead = false;                // set only when the look-ahead calls
     int skillLevel = 0;                      // the call's Skill Level
-    int ply = 0;                             // the look-ahead ply (strategy.plyArgument)
+    int ply = 0;                             // the look-ahead ply (chooseMove's lookaheadPly)
     int workerIndex = 0;                     // the worker running the call
     int workerCount = 1;                     // workers of the search
     int timeBudgetMs = 0;                    // Max thinking time, or the look-ahead's time left
