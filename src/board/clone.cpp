@@ -114,6 +114,8 @@ WowChessStrategy* WowChessStrategy::clone(const std::string& gameName, int worke
     // name.
     record.positionCounts = gameRecord.positionCounts;
     record.positionRepeated = gameRecord.positionRepeated;
+    // The same for the en-passant capture a FEN leaves open.
+    record.fenDoubleStep = gameRecord.fenDoubleStep;
     copy->gameRecord = record;
 
     copy->gameModes = gameModes;
