@@ -66,7 +66,8 @@ struct SearchContext {
     int chooseMoveCount = 0;        // calls of the move chooser; nothing reads it
     int currentSkillLevel = -1;     // the Skill Level of the move chooser call in progress
     int spareValue = 0;             // never read
-    std::string movesText;          // the move chooser's comma-separated moves argument
+    std::string movesText;          // chooseMove's previousMove (the move before the game's
+                                    // last one); nothing reads it
     std::string spareText;          // makeMove stores its spare text here; nothing reads it
     bool spareFlag2 = false;        // never read
     int spareValue2 = 0;            // never read
