@@ -132,6 +132,10 @@ std::string WowChessStrategy::lastMove() const {
     return played == 0 ? std::string() : gameRecord.moveHistory[played - 1];
 }
 
+std::string WowChessStrategy::enPassantMove() const {
+    return gameRecord.gameMoveCount() == 0 ? gameRecord.fenDoubleStep : lastMove();
+}
+
 std::vector<std::string> WowChessStrategy::split(const std::string& text,
                                                  const std::string& separator) const {
     return splitText(text, separator);

@@ -95,7 +95,10 @@ class ChessPiece {
     int captureRecordIndex = -1;
     int captureRecordIndex2 = -1;
     int captureRecordIndex3 = -1;
-    bool captured = false;       // set by the look-ahead on a piece it captured in a line
+    // Set by the look-ahead only on the piece it creates for a promotion in a line (a queen
+    // unless the move names another), so that restores pass it over; a piece a line captures
+    // is not flagged: it leaves the board (square -1) and comes back with the restore.
+    bool captured = false;
     int trialMoves = 0;          // moves of TrialMoveGuards on this piece not yet taken back
     int keptValue = 0;           // written, never read
     int lastScannedSquare = -1;  // written by the sliders' reachableTarget, never read

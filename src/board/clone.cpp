@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_set>
 
 #include "board/chess_bishop.h"
 #include "board/chess_king.h"
@@ -17,15 +18,28 @@ namespace com::brenod::quillmarch {
 
 namespace {
 
-// A new piece of the same class as the original on the same square, named the original's name
-// followed by the square (the constructor appends it), owned by the clone from the start. The
-// move state a worker's castling and en-passant tests read is carried over too. Null for a piece
-// of no known class.
-std::unique_ptr<ChessPiece> copyPiece(const ChessPiece& original, WowChessStrategy* owner,
-                                      const std::string& gameName) {
+// The text a copy's name starts with; the constructor appends the square. It is the original's
+// name, unless a copy already holds that name followed by the square: the look-ahead finds a
+// worker's pieces by name, yet two names can run together with their squares ("queenBlack7" on
+// 75 and "queenBlack77" on 5 both give "queenBlack775"). Then a "_" stands between name and
+// square ("queenBlack77_5"), one more for every further clash, so no two copies share a name.
+std::string copyPrefix(const ChessPiece& original, const std::unordered_set<std::string>& taken) {
+    const std::string square = std::to_string(original.square);
+    std::string prefix = original.name;
+    while (taken.count(prefix + square) != 0) {
+        prefix += '_';
+    }
+    return prefix;
+}
+
+// A new piece of the same class as the original on the same square, named the prefix followed
+// by the square (the constructor appends it), owned by the clone from the start. The move state
+// a worker's castling and en-passant tests read is carried over too. Null for a piece of no
+// known class.
+std::unique_ptr<ChessPiece> copyPiece(const ChessPiece& original, const std::string& prefix,
+                                      WowChessStrategy* owner, const std::string& gameName) {
     const int square = original.square;
     const int color = original.color;
-    const std::string& prefix = original.name;
     std::unique_ptr<ChessPiece> copy;
     if (dynamic_cast<const ChessKing*>(&original) != nullptr) {
         copy = std::make_unique<ChessKing>(square, color, prefix, owner, gameName);
@@ -52,18 +66,21 @@ std::unique_ptr<ChessPiece> copyPiece(const ChessPiece& original, WowChessStrate
     return copy;
 }
 
-// Copies the pieces of one side list of the parent into the clone's current board.
+// Copies the pieces of one side list of the parent into the clone's current board. names holds
+// the names of the clone's copies so far and takes the new ones.
 PieceList copySide(const PieceList& parentSide, WowChessStrategy& clone, bool firstSide,
-                   const std::string& gameName) {
+                   const std::string& gameName, std::unordered_set<std::string>& names) {
     PieceList copies;
     for (const ChessPiece* original : parentSide) {
         if (original == nullptr) {
             continue;
         }
-        std::unique_ptr<ChessPiece> copy = copyPiece(*original, &clone, gameName);
+        std::unique_ptr<ChessPiece> copy =
+            copyPiece(*original, copyPrefix(*original, names), &clone, gameName);
         if (copy == nullptr) {
             continue;
         }
+        names.insert(copy->name);
         ChessPiece* raw = copy.get();
         // Without the limit flag addPiece neither resets the game record nor caps a side.
         adoptPiece(clone, std::move(copy), firstSide, gameName, 1, false);
@@ -90,8 +107,9 @@ WowChessStrategy* WowChessStrategy::clone(const std::string& gameName, int worke
     if (const BoardRecord* board = currentBoard(); board != nullptr) {
         const PieceList secondSide = board->secondSidePieces;
         const PieceList firstSide = board->firstSidePieces;
-        secondCopies = copySide(secondSide, *copy, false, gameName);
-        firstCopies = copySide(firstSide, *copy, true, gameName);
+        std::unordered_set<std::string> names;
+        secondCopies = copySide(secondSide, *copy, false, gameName, names);
+        firstCopies = copySide(firstSide, *copy, true, gameName, names);
     }
     copy->snapshotPieceSquares(secondCopies, firstCopies);
 
@@ -114,6 +132,8 @@ WowChessStrategy* WowChessStrategy::clone(const std::string& gameName, int worke
     // name.
     record.positionCounts = gameRecord.positionCounts;
     record.positionRepeated = gameRecord.positionRepeated;
+    // The same for the en-passant capture a FEN leaves open.
+    record.fenDoubleStep = gameRecord.fenDoubleStep;
     copy->gameRecord = record;
 
     copy->gameModes = gameModes;

@@ -50,6 +50,10 @@ struct GameRecord {
     // the entries from there on are the decision steps' records; a move makeMove records later
     // is a move of the game again and clears the mark. kNoSearchRecords: no search has begun.
     std::size_t searchRecordsFrom = kNoSearchRecords;
+    // The pawn's double step ("d7d5") that a FEN's en-passant field stands for, "" without one.
+    // It is no move of the game, so moveHistory and moveCount never hold it; it only leaves the
+    // en-passant capture open until the game's first move (WowChessStrategy::enPassantMove).
+    std::string fenDoubleStep;
 
     // The entries of moveHistory that are moves of the game: those before searchRecordsFrom.
     std::size_t gameMoveCount() const { return std::min(searchRecordsFrom, moveHistory.size()); }
@@ -62,7 +66,8 @@ struct SearchContext {
     int chooseMoveCount = 0;        // calls of the move chooser; nothing reads it
     int currentSkillLevel = -1;     // the Skill Level of the move chooser call in progress
     int spareValue = 0;             // never read
-    std::string movesText;          // the move chooser's comma-separated moves argument
+    std::string movesText;          // chooseMove's previousMove (the move before the game's
+                                    // last one); nothing reads it
     std::string spareText;          // makeMove stores its spare text here; nothing reads it
     bool spareFlag2 = false;        // never read
     int spareValue2 = 0;            // never read

@@ -42,6 +42,7 @@ void WowChessStrategy::addPiece(ChessPiece* piece, bool firstSide, const std::st
         gameRecord.moveNotes.clear();
         gameRecord.positionCounts.clear();
         gameRecord.positionRepeated = false;
+        gameRecord.fenDoubleStep.clear();
     }
 
     // 5. A white piece on the first side marks the board as turned around.

@@ -102,6 +102,10 @@ public:
                                             const std::string& gameName);
     // The game's last move (GameRecord::gameMoveCount), "" when there is none.
     virtual std::string lastMove() const;
+    // The move after which an en-passant capture may be open: the game's last move, or before
+    // the game's first move the double step of the FEN's en-passant field. Every rule of chess
+    // that asks for en passant outside a look-ahead line reads it here.
+    std::string enPassantMove() const;
     virtual void evictIndexOrder();
     virtual std::vector<int> indexOrder(int first, int last);
     virtual bool isStepAllowed(int decisionStep, int workerIndex, bool inLookahead,

@@ -257,7 +257,8 @@ void CheckAnswer::run() {
 // moved; the question is only how. A move made on trial is not in the game record: the thread's
 // trial-move note (the innermost trial move still on the board, whichever caller made it) tells
 // it while it can still be the checker's last move. Otherwise the last move played tells it:
-// the look-ahead's line inside the look-ahead, else the game's last move.
+// the look-ahead's line inside the look-ahead, else the game's last move (before the game's
+// first move, the FEN's double step).
 std::string CheckAnswer::checkerDoubleStep() const {
     const auto* pawn = dynamic_cast<const ChessPawn*>(checker_);
     if (pawn == nullptr || pawn->captured) return "";
@@ -271,7 +272,7 @@ std::string CheckAnswer::checkerDoubleStep() const {
         const GameRecord& record = strategy_.gameRecord;
         const std::string last = inLookahead_ && !record.lookaheadMoves.empty()
                                      ? record.lookaheadMoves.back()
-                                     : strategy_.lastMove();
+                                     : strategy_.enPassantMove();
         // Castlings, notes and algebraic texts name no square pair, so no double step either.
         const auto squares = coordinateMoveSquares(last);
         if (!squares || squares->second != checkerSquare_) {

@@ -108,7 +108,7 @@ bool playsOnKeepingTheLead(WowChessStrategy& strategy, const std::string& moveTe
 
 std::string lastPlayedMove(const WowChessStrategy& strategy, bool inLookahead) {
     if (!inLookahead) {
-        return strategy.lastMove();
+        return strategy.enPassantMove();
     }
     const std::vector<std::string>& line = strategy.gameRecord.lookaheadMoves;
     return line.empty() ? std::string() : line.back();

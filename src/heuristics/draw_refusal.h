@@ -41,9 +41,10 @@ bool playsOnKeepingTheLead(WowChessStrategy& strategy, const std::string& moveTe
                            const PieceList& enemy, const PieceList& enemyAscending);
 
 // The move played last on the board the choosers look at: the look-ahead line's last move inside
-// the look-ahead, the game's last move otherwise (WowChessStrategy::lastMove, never a decision
-// step's record of the search); empty when there is none. An en-passant capture is legal only
-// right after the double step it names.
+// the look-ahead, otherwise the game's last move or, before the game's first move, the FEN's
+// double step (WowChessStrategy::enPassantMove, never a decision step's record of the search);
+// empty when there is none. An en-passant capture is legal only right after the double step it
+// names.
 std::string lastPlayedMove(const WowChessStrategy& strategy, bool inLookahead);
 
 // The first legal move of the side of `own`, in the order the legal-move walk finds them

@@ -175,7 +175,7 @@ std::string WowChessStrategy::findMove(const std::string& gameMoves, const std::
         } else {
             // 5.1 Candidate moves: every piece but the king, then the king. A pawn's
             // en-passant capture follows its other captures: they list occupied squares only.
-            const std::string lastPlayed = lastMove();
+            const std::string lastPlayed = enPassantMove();
             PieceList movers(ownDescending.begin() + 1, ownDescending.end());
             movers.push_back(ownDescending.front());
             for (ChessPiece* piece : movers) {

@@ -705,7 +705,7 @@ MoveProposal* evaluateCandidateSlice(WowChessStrategy& strategy, PieceList& ownP
             result = ev.workerCount == 1
                          ? preferLineKeepingTheLead(strategy, proposals.front(), proposals, ev.own,
                                                     ev.ownAscending, ev.enemy, ev.enemyAscending,
-                                                    strategy.lastMove())
+                                                    strategy.enPassantMove())
                          : proposals.front();
         }
         if (!result.hasMove() && !stopRequested()) {

@@ -234,8 +234,7 @@ KingRows placeFenPieces(WowChessStrategy& strategy, const std::string& placement
     return rows;
 }
 
-std::string applyFenRights(WowChessStrategy& strategy, const FenFields& fen,
-                           const std::string& gameName) {
+std::string applyFenRights(WowChessStrategy& strategy, const FenFields& fen) {
     if (!fen.castling.empty()) {
         const auto has = [&fen](char letter) {
             return fen.castling.find(letter) != std::string::npos;
@@ -279,8 +278,10 @@ std::string applyFenRights(WowChessStrategy& strategy, const FenFields& fen,
         strategy.pieceAt(passed) != nullptr || strategy.pieceAt(start) != nullptr) {
         return "";
     }
+    // The double step opens the capture but is no move of this game: the game record stays
+    // empty, as after any set-up.
     const std::string lastMove = squareToText(start) + squareToText(landed);
-    strategy.recordMove(lastMove, gameName, gameName, true, true);
+    strategy.gameRecord.fenDoubleStep = lastMove;
     return lastMove;
 }
 

@@ -47,9 +47,9 @@ KingRows placeFenPieces(WowChessStrategy& strategy, const std::string& placement
 
 // Applies the castling field (a king or rook whose right the field does not grant loses
 // castlingAllowed) and the en-passant field. For a usable en-passant square the pawn's double
-// step is recorded in the game record, where the pieces and the legal-move list look for the
-// last move; that text is returned ("" when there is none).
-std::string applyFenRights(WowChessStrategy& strategy, const FenFields& fen,
-                           const std::string& gameName);
+// step becomes the game record's fenDoubleStep, which WowChessStrategy::enPassantMove answers
+// until the game's first move; it is no move of the game. That text is returned ("" when there
+// is none).
+std::string applyFenRights(WowChessStrategy& strategy, const FenFields& fen);
 
 }  // namespace com::brenod::quillmarch

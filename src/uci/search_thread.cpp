@@ -54,7 +54,7 @@ ReplayResult UCIServer::buildPosition(WowChessStrategy& target,
     std::string lastMove;
     bool whiteToMove = true;
     if (!fen.placement.empty()) {
-        lastMove = applyFenRights(target, fen, clientType);
+        lastMove = applyFenRights(target, fen);
         whiteToMove = fen.side != "b";
     }
     return replayMoves(target, moves, whiteToMove, lastMove, clientType, boardOrientation);

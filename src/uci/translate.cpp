@@ -113,7 +113,7 @@ std::string candidateText(const std::string& token, MoveTextKind kind, ChessPiec
 std::string translateToken(const std::string& token, const PieceList& candidates,
                            WowChessStrategy& board, int color) {
     const MoveTextKind kind = classifyMoveText(token);
-    const std::string lastMove = board.lastMove();
+    const std::string lastMove = board.enPassantMove();
     std::string firstMatch;
     std::vector<LegalMove> legal;
     bool legalKnown = false;

@@ -11,6 +11,7 @@
 #include "board/chess_piece.h"
 #include "board/strategy.h"
 #include "support/fen_fixture.h"
+#include "uci/uci_test_support.h"
 
 namespace com::brenod::quillmarch {
 namespace {
@@ -142,6 +143,39 @@ TEST(Clone, AfterAPromotionAndOfAnEmptyBoard) {
     ASSERT_NE(emptyClone->currentBoard(), nullptr);
     EXPECT_TRUE(emptyClone->currentBoard()->allPieces.empty());
     EXPECT_TRUE(emptyClone->gameRecord.moveHistory.empty());
+}
+
+// A queen promoted on a1 ("queenBlack7") standing on h3 (75) and one promoted on h1
+// ("queenBlack77") standing on a3 (5) would both be copied as "queenBlack775". The look-ahead
+// puts a worker's pieces back by name before every candidate, so each copy needs a name of its
+// own: restored, every piece stands on its own square again.
+TEST(Clone, CopiesWhoseNamesWouldRunTogetherStayApart) {
+    testing::UciPosition game = testing::uciPosition(
+        "4k3/8/8/8/2K5/8/p6p/8 b - - 0 1", {"a2a1q", "c4c5", "h2h1q", "c5c4", "a1h8", "c4c5",
+                                            "h8h3", "c5c4", "h1a8", "c4c5", "a8a3"});
+    ASSERT_EQ(game.replay.error, "");
+    WowChessStrategy& parent = *game.strategy;
+    ASSERT_EQ(parent.pieceAt(75)->name, "queenBlack7");
+    ASSERT_EQ(parent.pieceAt(5)->name, "queenBlack77");
+
+    std::unique_ptr<WowChessStrategy> clone(parent.clone("UCI", 1));
+    const BoardRecord& board = *clone->currentBoard();
+    ASSERT_EQ(board.allPieces.size(), 4u);
+    std::unordered_set<std::string> names;
+    for (const ChessPiece* piece : board.allPieces) {
+        EXPECT_TRUE(names.insert(piece->name).second) << "two pieces named " << piece->name;
+    }
+    // The first keeps the name followed by its square; the second gets a separator.
+    EXPECT_EQ(clone->pieceAt(75)->name, "queenBlack775");
+    EXPECT_EQ(clone->pieceAt(5)->name, "queenBlack77_5");
+
+    clone->restoreSnapshotSquares(board.secondSidePieces, board.firstSidePieces);
+    for (const ChessPiece* original : parent.currentBoard()->allPieces) {
+        const ChessPiece* copy = clone->pieceAt(original->square);
+        ASSERT_NE(copy, nullptr) << "nothing on " << original->square;
+        EXPECT_TRUE(typeid(*copy) == typeid(*original)) << original->name;
+        EXPECT_EQ(copy->color, original->color) << original->name;
+    }
 }
 
 }  // namespace

@@ -308,6 +308,7 @@ TEST_F(EngineEndToEnd, AnEnPassantCaptureThatIsTheOnlyMoveIsFoundBySearch) {
         const char* move;
     } cases[] = {
         {"position fen k7/2K5/2N5/8/3pP3/3P4/8/8 b - e3 0 1", "d4e3"},
+        {"position fen 7K/r7/4k3/3pP3/8/8/8/6r1 w - d6 0 1", "e5d6"},
         {"position fen k7/2K5/2N5/8/3p4/3P4/4P3/8 w - - 0 1 moves e2e4", "d4e3"},
         {"position fen k3b3/8/8/5Pp1/7K/r7/8/6r1 w - g6 0 1", "f5g6"},
         {"position fen k3b3/6p1/8/5P2/7K/r7/8/6r1 b - - 0 1 moves g7g5", "f5g6"},

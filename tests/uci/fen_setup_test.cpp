@@ -133,11 +133,18 @@ TEST(FenPlacementSetUp, CastlingFieldSetsTheRightsOfKingsAndRooks) {
     EXPECT_EQ(std::find(noCastling.begin(), noCastling.end(), "e1c1"), noCastling.end());
 }
 
-TEST(FenPlacementSetUp, EnPassantFieldRecordsTheDoubleStep) {
+// The en-passant field opens the capture without becoming a move of the game: the game record
+// is empty after the set-up, as after any FEN, and holds only the moves replayed after it.
+TEST(FenPlacementSetUp, EnPassantFieldOpensTheCaptureButRecordsNoMove) {
     testing::UciPosition position = uciPosition("4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1");
+    const GameRecord& record = position.strategy->gameRecord;
     EXPECT_EQ(position.replay.lastMoveText, "d7d5");
-    ASSERT_FALSE(position.strategy->gameRecord.moveHistory.empty());
-    EXPECT_EQ(position.strategy->gameRecord.moveHistory.back(), "d7d5");
+    EXPECT_TRUE(record.moveHistory.empty());
+    EXPECT_EQ(record.moveCount, 0);
+    EXPECT_EQ(position.strategy->lastMove(), "");
+    EXPECT_EQ(position.strategy->enPassantMove(), "d7d5");
+    std::unique_ptr<WowChessStrategy> clone(position.strategy->clone("UCI", 1));
+    EXPECT_EQ(clone->enPassantMove(), "d7d5");
     const std::vector<std::string> legal = testing::legalMovesOf(position);
     EXPECT_NE(std::find(legal.begin(), legal.end(), "e5d6"), legal.end());
 
@@ -151,6 +158,9 @@ TEST(FenPlacementSetUp, EnPassantFieldRecordsTheDoubleStep) {
     EXPECT_EQ(taken.replay.error, "");
     EXPECT_EQ(taken.strategy->pieceAt(33), nullptr);
     EXPECT_NE(taken.strategy->pieceAt(32), nullptr);
+    EXPECT_EQ(taken.strategy->gameRecord.moveHistory, std::vector<std::string>{"e5xd6"});
+    EXPECT_EQ(taken.strategy->gameRecord.moveCount, 1);
+    EXPECT_EQ(taken.strategy->enPassantMove(), "e5xd6");
 }
 
 }  // namespace

@@ -115,6 +115,28 @@ TEST_F(OpeningEndToEnd, StatusLineNamesThePlan) {
     EXPECT_EQ(answers[1].move, "d7d5");
 }
 
+// A FEN's en-passant field is no move of the game, so the book answers a FEN as it answers the
+// same FEN with "-" there: after 1. Nf3 d5 the Stonewall plan still plays d2d4, and after 1. e4
+// with the field e3 no plan takes the pawn's double step for the game's first move.
+TEST_F(OpeningEndToEnd, AFensEnPassantFieldLeavesTheBookAsWithout) {
+    const std::string afterD5 = "rnbqkbnr/ppp1pppp/8/3p4/8/5N2/PPPPPPPP/RNBQKB1R w KQkq ";
+    const std::string afterE4 = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq ";
+    const std::vector<Answer> answers = answersOf(
+        run("setoption name Skill Level value 0\nsetoption name Opening type value 3\n"
+            "position fen " + afterD5 + "d6 0 2\ngo\nposition fen " + afterD5 + "- 0 2\ngo\n"
+            "setoption name Skill Level value 1\nsetoption name Opening type value 5\n"
+            "position fen " + afterE4 + "e3 0 1\ngo\nposition fen " + afterE4 + "- 0 1\ngo\n"));
+    ASSERT_EQ(answers.size(), 4u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(answers[i].status.rfind("Stonewall_Attack d2d4 0 3 ", 0), 0u)
+            << answers[i].status;
+        EXPECT_EQ(answers[i].move, "d2d4");
+    }
+    for (std::size_t i = 2; i < 4; ++i) {
+        EXPECT_FALSE(namesAPlan(answers[i])) << answers[i].status;
+    }
+}
+
 TEST_F(OpeningEndToEnd, AtSkillLevelThreeTheBookMoveComesBackAtOnce) {
     // The option's maximum, hours of thinking time: worker 0's book move stops the search long
     // before, on any machine; the run itself gives up after two minutes.

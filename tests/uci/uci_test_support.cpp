@@ -41,7 +41,7 @@ UciPosition uciPosition(const std::string& fen, const std::vector<std::string>& 
     } else {
         placeFenPieces(strategy, fields.placement, "UCI", true);
         strategy.attachBoard("UCI");
-        lastMove = applyFenRights(strategy, fields, "UCI");
+        lastMove = applyFenRights(strategy, fields);
     }
     position.replay =
         replayMoves(strategy, moves, fields.side != "b", lastMove, "UCI", true);
