@@ -1,9 +1,13 @@
 #include "board/log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 
 namespace com::brenod::quillmarch {
@@ -18,6 +22,42 @@ std::mutex logMutex;
 std::string folderFrom(const char* variable) {
     const char* value = std::getenv(variable);
     return value == nullptr ? std::string() : std::string(value);
+}
+
+// Opens the file for appending, creating it (not its folder) when missing. -1 on failure.
+int openForAppend(const std::string& file) {
+    int descriptor = -1;
+    do {
+        descriptor = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    } while (descriptor < 0 && errno == EINTR);
+    return descriptor;
+}
+
+// Writes the whole text, going on after short writes. False when a write fails: a full disk or
+// the file-size limit, usually after a short write has put part of the text in the file.
+bool writeAll(int descriptor, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t count = ::write(descriptor, text.data() + done, text.size() - done);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            return false;
+        }
+        done += static_cast<std::size_t>(count);
+    }
+    return true;
+}
+
+// Cuts the file back to the given size, dropping the part of a line that fit: through the open
+// descriptor, or through the path once the descriptor is closed (-1). Shrinking a file needs no
+// free space, so this works on a full disk too. Nothing more can be done when it fails.
+void cutBack(int descriptor, const std::string& file, off_t size) {
+    int result = -1;
+    do {
+        result = descriptor >= 0 ? ::ftruncate(descriptor, size) : ::truncate(file.c_str(), size);
+    } while (result != 0 && errno == EINTR);
 }
 
 }  // namespace
@@ -45,16 +85,31 @@ bool appendLogLine(const std::string& message, const std::string& path) {
             return false;
         }
         std::lock_guard<std::mutex> lock(logMutex);
-        std::ofstream out(file, std::ios::out | std::ios::app);
-        if (!out.is_open()) {
+        const int descriptor = openForAppend(file);
+        if (descriptor < 0) {
             return false;
         }
-        // One write of the whole line, so the file never holds half a line of this call. A full
-        // disk shows only when the buffer reaches the file, at the close.
+        // The file never holds half a line of this call: when the whole line does not reach
+        // the file, it is cut back to the size it had before. Another process appending to the
+        // same file between the size check and the cut would lose its line too; the log is
+        // shared by engine processes rarely enough to accept that.
+        struct stat before {};
+        if (::fstat(descriptor, &before) != 0) {
+            ::close(descriptor);
+            return false;
+        }
         const std::string line = file + message + "\n";
-        out.write(line.data(), static_cast<std::streamsize>(line.size()));
-        out.close();
-        return !out.fail();
+        const bool written = writeAll(descriptor, line);
+        if (!written) {
+            cutBack(descriptor, file, before.st_size);
+        }
+        // A failed close may have lost written data (a network file system may report a full
+        // disk only then); the descriptor is gone, so the file is cut back through its path.
+        const bool closed = ::close(descriptor) == 0;
+        if (written && !closed) {
+            cutBack(-1, file, before.st_size);
+        }
+        return written && closed;
     } catch (...) {
         return false;
     }

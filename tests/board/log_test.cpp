@@ -1,7 +1,12 @@
 #include "board/log.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -117,6 +122,44 @@ TEST_F(LogTest, AppendsInCallOrderWithoutTruncatingAndKeepsLineBreaks) {
     writeLog("READ: uci", path);
     writeLog("two\nlines", path);
     EXPECT_EQ(readFile(path), "old line\n" + path + "READ: uci\n" + path + "two\nlines\n");
+}
+
+TEST_F(LogTest, LineCutShortByAFullFileIsRemovedAndReported) {
+    const std::string path = (dir_ / "full.txt").string();
+    ASSERT_TRUE(appendLogLine("first", path));
+    ASSERT_TRUE(appendLogLine("second", path));
+    const std::string before = readFile(path);
+
+    // In a child the file may grow by 5 bytes only, so the first write of the line is short and
+    // the next one fails with EFBIG (SIGXFSZ is ignored, it would kill the child), as on a full
+    // disk. The child only makes plain calls and leaves with _exit: 0 when the call reported
+    // failure, 1 when it reported success, 2 when the limit could not be set.
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        rlimit limit{};
+        if (getrlimit(RLIMIT_FSIZE, &limit) != 0 || signal(SIGXFSZ, SIG_IGN) == SIG_ERR) {
+            _exit(2);
+        }
+        limit.rlim_cur = before.size() + 5;
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+            _exit(2);
+        }
+        _exit(appendLogLine(std::string(100, 'x'), path) ? 1 : 0);
+    }
+    int status = 0;
+    pid_t waited = -1;
+    do {
+        waited = waitpid(child, &status, 0);
+    } while (waited == -1 && errno == EINTR);
+    ASSERT_EQ(waited, child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(readFile(path), before) << "part of the line stayed in the file";
+
+    // The next line starts right after the earlier ones, not on a fragment.
+    EXPECT_TRUE(appendLogLine("after", path));
+    EXPECT_EQ(readFile(path), before + path + "after\n");
 }
 
 TEST_F(LogTest, ConcurrentCallsAppendWholeLines) {
