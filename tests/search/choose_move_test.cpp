@@ -1,6 +1,8 @@
 // The decision pipeline: the common epilogue, the check answer ending the call at once, the
-// stalemate latch, the mate steps and the final phase's move check at Skill Levels 1 and 2.
+// stalemate latch, the mate steps (among them the look-ahead ply's limit on the mate search) and
+// the final phase's move check at Skill Levels 1 and 2.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -170,6 +172,60 @@ TEST(ChooseMove, MateInTwoKeepsThePipelineOpenMateAtOnceEndsIt) {
         // Kept as the best either way, so a heavier later proposal can still win.
         EXPECT_EQ(bestProposal.move, working.move) << c.fen;
         EXPECT_TRUE(boardUnchanged(before, *pos.strategy)) << c.fen;
+    }
+}
+
+// chooseMove reads the search's stop flag and deadline at every step gate and rewrites the
+// look-ahead's ply weights at entry: clear the first two for the test and put all six back.
+class ScopedSearchGlobals {
+  public:
+    ScopedSearchGlobals() {
+        searchStopFlag.store(false);
+        searchDeadlineMs.store(0);
+    }
+    ~ScopedSearchGlobals() {
+        searchStopFlag.store(stop_);
+        searchDeadlineMs.store(deadline_);
+        nearPlyDecay.store(near_);
+        farPlyDecay.store(far_);
+        firstPlyWeight.store(first_);
+        laterPlyWeight.store(later_);
+    }
+    ScopedSearchGlobals(const ScopedSearchGlobals&) = delete;
+    ScopedSearchGlobals& operator=(const ScopedSearchGlobals&) = delete;
+
+  private:
+    const bool stop_ = searchStopFlag.load();
+    const std::int64_t deadline_ = searchDeadlineMs.load();
+    const double near_ = nearPlyDecay.load();
+    const double far_ = farPlyDecay.load();
+    const double first_ = firstPlyWeight.load();
+    const double later_ = laterPlyWeight.load();
+};
+
+// The look-ahead's ply reaches the steps: Rb7+ forces the king back to rank 8, where Ra8 mates.
+// Up to ply 3 the mate step finds that mate in two (the look-ahead's weight 3.0, which no later
+// step outweighs); from ply 4 on it looks for a mate at once only, and the pipeline goes on to
+// the rook that wins the h-pawn.
+TEST(ChooseMove, LookaheadPlyLimitsTheMateStepToAMateAtOnce) {
+    const ScopedSearchGlobals globals;
+    const struct {
+        int ply;
+        const char* name;
+        const char* move;
+        double weight;
+    } rows[] = {
+        {3, "performMateInTwo", "b2b7", 3.0},
+        {4, "setPiecesNextMoveCaptured", "b2h2", 1.0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.ply);
+        auto strategy = strategyFromFen("8/6k1/R7/7p/8/8/1R6/6K1 w - - 0 1");
+        const MoveProposal chosen = strategy->chooseMove("", "UCI", "", 3, true, false, false, 0, 1,
+                                                         true, test::kNoTimeLimitMs, row.ply);
+        EXPECT_EQ(chosen.name, row.name);
+        EXPECT_EQ(chosen.move, row.move);
+        EXPECT_DOUBLE_EQ(chosen.weight, row.weight);
     }
 }
 
