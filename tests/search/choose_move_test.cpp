@@ -1,6 +1,9 @@
 // The decision pipeline: the common epilogue, the check answer ending the call at once, the
-// stalemate latch, the mate steps and the final phase's move check at Skill Levels 1 and 2.
+// stalemate latch, the mate steps (among them the look-ahead ply's limit on the mate search) and
+// the final phase's move check at Skill Levels 1 and 2.
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -170,6 +173,59 @@ TEST(ChooseMove, MateInTwoKeepsThePipelineOpenMateAtOnceEndsIt) {
         // Kept as the best either way, so a heavier later proposal can still win.
         EXPECT_EQ(bestProposal.move, working.move) << c.fen;
         EXPECT_TRUE(boardUnchanged(before, *pos.strategy)) << c.fen;
+    }
+}
+
+// chooseMove reads the search's stop flag and deadline at every step gate and rewrites the
+// look-ahead's ply weights at entry: clear the first two for the test and put all six back.
+class ScopedSearchGlobals {
+  public:
+    ScopedSearchGlobals() {
+        searchStopFlag.store(false, std::memory_order_relaxed);
+        searchDeadlineMs.store(0, std::memory_order_relaxed);
+    }
+    ~ScopedSearchGlobals() {
+        searchStopFlag.store(stop_, std::memory_order_relaxed);
+        searchDeadlineMs.store(deadline_, std::memory_order_relaxed);
+        nearPlyDecay.store(near_, std::memory_order_relaxed);
+        farPlyDecay.store(far_, std::memory_order_relaxed);
+        firstPlyWeight.store(first_, std::memory_order_relaxed);
+        laterPlyWeight.store(later_, std::memory_order_relaxed);
+    }
+    ScopedSearchGlobals(const ScopedSearchGlobals&) = delete;
+    ScopedSearchGlobals& operator=(const ScopedSearchGlobals&) = delete;
+
+  private:
+    const bool stop_ = searchStopFlag.load(std::memory_order_relaxed);
+    const std::int64_t deadline_ = searchDeadlineMs.load(std::memory_order_relaxed);
+    const double near_ = nearPlyDecay.load(std::memory_order_relaxed);
+    const double far_ = farPlyDecay.load(std::memory_order_relaxed);
+    const double first_ = firstPlyWeight.load(std::memory_order_relaxed);
+    const double later_ = laterPlyWeight.load(std::memory_order_relaxed);
+};
+
+// The look-ahead's ply reaches the steps: Rb7+ forces the king back to rank 8, where Ra8 mates.
+// Up to ply 3 the mate step finds that mate in two (the look-ahead's weight 3.0, which no later
+// step outweighs); from ply 4 on it looks for a mate at once only, and another step chooses.
+TEST(ChooseMove, LookaheadPlyLimitsTheMateStepToAMateAtOnce) {
+    const ScopedSearchGlobals globals;
+    const struct {
+        int ply;
+        bool mateInTwo;
+    } rows[] = {{3, true}, {4, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.ply);
+        auto strategy = strategyFromFen("8/6k1/R7/7p/8/8/1R6/6K1 w - - 0 1");
+        const MoveProposal chosen = strategy->chooseMove("", "UCI", "", 3, true, false, false, 0, 1,
+                                                         true, test::kNoTimeLimitMs, row.ply);
+        if (row.mateInTwo) {
+            EXPECT_EQ(chosen.name, "performMateInTwo");
+            EXPECT_EQ(chosen.move, "b2b7");
+            EXPECT_DOUBLE_EQ(chosen.weight, 3.0);
+        } else {
+            EXPECT_NE(chosen.name, "performMateInTwo");
+            EXPECT_NE(chosen.move, "b2b7");
+        }
     }
 }
 
