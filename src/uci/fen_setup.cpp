@@ -234,7 +234,7 @@ KingRows placeFenPieces(WowChessStrategy& strategy, const std::string& placement
     return rows;
 }
 
-std::string applyFenRights(WowChessStrategy& strategy, const FenFields& fen) {
+void applyFenRights(WowChessStrategy& strategy, const FenFields& fen) {
     if (!fen.castling.empty()) {
         const auto has = [&fen](char letter) {
             return fen.castling.find(letter) != std::string::npos;
@@ -260,7 +260,7 @@ std::string applyFenRights(WowChessStrategy& strategy, const FenFields& fen) {
         }
     }
     if (fen.enPassant.size() != 2 || (fen.side != "w" && fen.side != "b")) {
-        return "";
+        return;
     }
     // The square passed over, the pawn's start square and the square it stands on now.
     const bool whiteToMove = fen.side == "w";
@@ -270,19 +270,17 @@ std::string applyFenRights(WowChessStrategy& strategy, const FenFields& fen) {
     const int start = makeSquare(file, 8 - (whiteToMove ? passedRank + 1 : passedRank - 1));
     const int landed = makeSquare(file, 8 - (whiteToMove ? passedRank - 1 : passedRank + 1));
     if (passed < 0 || start < 0 || landed < 0) {
-        return "";
+        return;
     }
     // A field that does not fit the board (no pawn of the side that just moved, or the squares
     // behind it occupied) is ignored, as it cannot come from a double step.
     if (pieceOf<ChessPawn>(strategy, landed, whiteToMove ? 1 : 0) == nullptr ||
         strategy.pieceAt(passed) != nullptr || strategy.pieceAt(start) != nullptr) {
-        return "";
+        return;
     }
     // The double step opens the capture but is no move of this game: the game record stays
     // empty, as after any set-up.
-    const std::string lastMove = squareToText(start) + squareToText(landed);
-    strategy.gameRecord.fenDoubleStep = lastMove;
-    return lastMove;
+    strategy.gameRecord.fenDoubleStep = squareToText(start) + squareToText(landed);
 }
 
 void UCIServer::setupFromFen(WowChessStrategy* target, const std::string& placement) {

@@ -48,8 +48,7 @@ KingRows placeFenPieces(WowChessStrategy& strategy, const std::string& placement
 // Applies the castling field (a king or rook whose right the field does not grant loses
 // castlingAllowed) and the en-passant field. For a usable en-passant square the pawn's double
 // step becomes the game record's fenDoubleStep, which WowChessStrategy::enPassantMove answers
-// until the game's first move; it is no move of the game. That text is returned ("" when there
-// is none).
-std::string applyFenRights(WowChessStrategy& strategy, const FenFields& fen);
+// until the game's first move; it is no move of the game.
+void applyFenRights(WowChessStrategy& strategy, const FenFields& fen);
 
 }  // namespace com::brenod::quillmarch

@@ -73,11 +73,10 @@ std::vector<std::string> legalUciMoves(WowChessStrategy& strategy, int color,
 }
 
 ReplayResult replayMoves(WowChessStrategy& strategy, const std::vector<std::string>& moves,
-                         bool whiteToMove, const std::string& lastMoveText,
-                         const std::string& gameName, bool orientation) {
+                         bool whiteToMove, const std::string& gameName, bool orientation) {
     ReplayResult result;
     result.whiteToMove = whiteToMove;
-    result.lastMoveText = lastMoveText;
+    result.lastMoveText = strategy.enPassantMove();
     std::vector<std::string> gameEntries;
     // The position history holds the start position and the position after every move, each
     // counted once a move is complete (a castling's rook has moved, a promoted piece stands),

@@ -31,10 +31,10 @@ struct ReplayResult {
 // and the moves after it are not played. The pieces are attached to the strategy after every
 // move. The game's position history (board/position_history.h) counts the position the replay
 // starts from and the position after every move played, each with its side to move and the move
-// that led to it, for en passant (lastMoveText, a FEN's double step, for the start position).
+// that led to it, for en passant (for the position set up, WowChessStrategy::enPassantMove: a
+// FEN's double step, or none).
 ReplayResult replayMoves(WowChessStrategy& strategy, const std::vector<std::string>& moves,
-                         bool whiteToMove, const std::string& lastMoveText,
-                         const std::string& gameName, bool orientation);
+                         bool whiteToMove, const std::string& gameName, bool orientation);
 
 // The search's answer made safe to send. The answer's mate and check marks are dropped and it
 // is read as the protocol's move; a promotion gets its letter ("q" when none). When it is not

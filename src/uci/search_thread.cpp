@@ -51,13 +51,12 @@ ReplayResult UCIServer::buildPosition(WowChessStrategy& target,
         placeFenPieces(target, fen.placement, clientType, boardOrientation);
     }
     target.attachBoard(clientType);
-    std::string lastMove;
     bool whiteToMove = true;
     if (!fen.placement.empty()) {
-        lastMove = applyFenRights(target, fen);
+        applyFenRights(target, fen);
         whiteToMove = fen.side != "b";
     }
-    return replayMoves(target, moves, whiteToMove, lastMove, clientType, boardOrientation);
+    return replayMoves(target, moves, whiteToMove, clientType, boardOrientation);
 }
 
 std::string UCIServer::searchThread(std::vector<std::string> moves, std::string placement,

@@ -34,17 +34,15 @@ UciPosition uciPosition(const std::string& fen, const std::vector<std::string>& 
     strategy.newGame("UCI");
     strategy.setGameMode("UCI", 1);
     const FenFields fields = fenFieldsOf(fen);
-    std::string lastMove;
     if (fields.placement.empty()) {
         strategy.setupStartPosition("UCI", true, true);
         strategy.attachBoard("UCI");
     } else {
         placeFenPieces(strategy, fields.placement, "UCI", true);
         strategy.attachBoard("UCI");
-        lastMove = applyFenRights(strategy, fields);
+        applyFenRights(strategy, fields);
     }
-    position.replay =
-        replayMoves(strategy, moves, fields.side != "b", lastMove, "UCI", true);
+    position.replay = replayMoves(strategy, moves, fields.side != "b", "UCI", true);
     return position;
 }
 
