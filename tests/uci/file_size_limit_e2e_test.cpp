@@ -36,7 +36,7 @@ std::string writeEarlierLines(const std::string& path, const std::vector<std::st
 }
 
 class FileSizeLimitEndToEnd : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         home_ = testing::makeTempFolder();
         fs::create_directories(home_ + "/Documents");
@@ -89,7 +89,8 @@ TEST_F(FileSizeLimitEndToEnd, ASelfPlayResultsLogAtTheLimitEndsTheRunAndKeepsEve
         testing::runEngine({"x", results, "0.5", "0.9"}, "", home_, 1200000, limit);
     EXPECT_EQ(run.signalNumber, 0) << "the engine was ended by signal " << run.signalNumber;
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.stderrText, "error: cannot append to the self-play results log '" + results + "'\n");
+    EXPECT_EQ(run.stderrText,
+              "error: cannot append to the self-play results log '" + results + "'\n");
     EXPECT_EQ(readFile(results), before);
 }
 
