@@ -40,6 +40,16 @@ std::vector<std::string> readLines(const fs::path& path) {
     return lines;
 }
 
+// Waits for a forked child; its exit code, or -1 when it did not exit normally.
+int exitCodeOf(pid_t child) {
+    int status = 0;
+    pid_t waited = -1;
+    do {
+        waited = waitpid(child, &status, 0);
+    } while (waited == -1 && errno == EINTR);
+    return waited == child && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 // A fresh temporary folder and control over USERPROFILE and HOME; both are restored afterwards.
 class LogTest : public ::testing::Test {
   protected:
@@ -148,14 +158,7 @@ TEST_F(LogTest, LineCutShortByAFullFileIsRemovedAndReported) {
         }
         _exit(appendLogLine(std::string(100, 'x'), path) ? 1 : 0);
     }
-    int status = 0;
-    pid_t waited = -1;
-    do {
-        waited = waitpid(child, &status, 0);
-    } while (waited == -1 && errno == EINTR);
-    ASSERT_EQ(waited, child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(exitCodeOf(child), 0);
     EXPECT_EQ(readFile(path), before) << "part of the line stayed in the file";
 
     // The next line starts right after the earlier ones, not on a fragment.
@@ -211,14 +214,7 @@ TEST_F(LogTest, ARefusedLineNeverCutsALineAnotherProcessAppended) {
     }
     close(stop[1]);
     close(started[0]);
-    int status = 0;
-    pid_t waited = -1;
-    do {
-        waited = waitpid(child, &status, 0);
-    } while (waited == -1 && errno == EINTR);
-    ASSERT_EQ(waited, child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(exitCodeOf(child), 0);
     EXPECT_EQ(readFile(path), expected);
 }
 
