@@ -1,7 +1,6 @@
 #include "board/log.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,21 +32,35 @@ int openForAppend(const std::string& file) {
     return descriptor;
 }
 
-// Writes the whole text, going on after short writes. False when a write fails: a full disk or
-// the file-size limit, usually after a short write has put part of the text in the file.
-bool writeAll(int descriptor, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t count = ::write(descriptor, text.data() + done, text.size() - done);
+// Writes the whole text, going on after short writes, and counts in `written` the bytes that
+// reached the file. False when a write fails: a full disk or the file-size limit, usually after
+// a short write has put part of the text in the file.
+bool writeAll(int descriptor, const std::string& text, std::size_t& written) {
+    written = 0;
+    while (written < text.size()) {
+        const ssize_t count = ::write(descriptor, text.data() + written, text.size() - written);
         if (count < 0 && errno == EINTR) {
             continue;
         }
         if (count <= 0) {
             return false;
         }
-        done += static_cast<std::size_t>(count);
+        written += static_cast<std::size_t>(count);
     }
     return true;
+}
+
+// The offset at which this call's text began in the file, or -1 when nothing of it was written
+// or the offset cannot be known (a pipe or a device). An append leaves the descriptor's offset at
+// the end of the data just written; the bytes written are contiguous as long as no other process
+// appends between the short writes of one line.
+off_t startOfWritten(int descriptor, std::size_t written) {
+    if (written == 0) {
+        return -1;
+    }
+    const off_t end = ::lseek(descriptor, 0, SEEK_CUR);
+    const off_t count = static_cast<off_t>(written);
+    return end < count ? -1 : end - count;
 }
 
 // Cuts the file back to the given size, dropping the part of a line that fit: through the open
@@ -84,32 +97,31 @@ bool appendLogLine(const std::string& message, const std::string& path) {
         if (file.empty()) {
             return false;
         }
+        // Everything that can throw happens before the file is opened, so the descriptor is
+        // always closed.
+        const std::string line = file + message + "\n";
         std::lock_guard<std::mutex> lock(logMutex);
         const int descriptor = openForAppend(file);
         if (descriptor < 0) {
             return false;
         }
         // The file never holds half a line of this call: when the whole line does not reach
-        // the file, it is cut back to the size it had before. Another process appending to the
-        // same file between the size check and the cut would lose its line too; the log is
-        // shared by engine processes rarely enough to accept that.
-        struct stat before {};
-        if (::fstat(descriptor, &before) != 0) {
-            ::close(descriptor);
-            return false;
-        }
-        const std::string line = file + message + "\n";
-        const bool written = writeAll(descriptor, line);
-        if (!written) {
-            cutBack(descriptor, file, before.st_size);
+        // the file, the part that did is cut back out, from the offset where it began. Nothing
+        // is cut when nothing was written, so a line another process appended just before
+        // stays.
+        std::size_t written = 0;
+        const bool complete = writeAll(descriptor, line, written);
+        const off_t start = startOfWritten(descriptor, written);
+        if (!complete && start >= 0) {
+            cutBack(descriptor, file, start);
         }
         // A failed close may have lost written data (a network file system may report a full
         // disk only then); the descriptor is gone, so the file is cut back through its path.
         const bool closed = ::close(descriptor) == 0;
-        if (written && !closed) {
-            cutBack(-1, file, before.st_size);
+        if (complete && !closed && start >= 0) {
+            cutBack(-1, file, start);
         }
-        return written && closed;
+        return complete && closed;
     } catch (...) {
         return false;
     }

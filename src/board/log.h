@@ -11,8 +11,10 @@ namespace com::brenod::quillmarch {
 void writeLog(const std::string& message, const std::string& path);
 
 // As writeLog, and tells whether the whole line reached the file: false when no file can be
-// named or opened, or the write or the close fails (a full disk, a file-size limit). On failure
-// the file is cut back to the size it had before the call, so it never holds part of the line.
+// named or opened, or the write or the close fails (a full disk, or a file-size limit, which the
+// engine process meets as a failed write because it ignores SIGXFSZ). On failure the part of the
+// line that reached the file is cut back out, from the offset where this call's write began, so
+// the file never holds part of the line; nothing is cut when nothing was written.
 bool appendLogLine(const std::string& message, const std::string& path);
 
 // The default log file: the folder named by USERPROFILE (or HOME when USERPROFILE is unset or

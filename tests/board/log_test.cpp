@@ -1,5 +1,6 @@
 #include "board/log.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -37,6 +38,16 @@ std::vector<std::string> readLines(const fs::path& path) {
         lines.push_back(line);
     }
     return lines;
+}
+
+// Waits for a forked child; its exit code, or -1 when it did not exit normally.
+int exitCodeOf(pid_t child) {
+    int status = 0;
+    pid_t waited = -1;
+    do {
+        waited = waitpid(child, &status, 0);
+    } while (waited == -1 && errno == EINTR);
+    return waited == child && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // A fresh temporary folder and control over USERPROFILE and HOME; both are restored afterwards.
@@ -147,19 +158,64 @@ TEST_F(LogTest, LineCutShortByAFullFileIsRemovedAndReported) {
         }
         _exit(appendLogLine(std::string(100, 'x'), path) ? 1 : 0);
     }
-    int status = 0;
-    pid_t waited = -1;
-    do {
-        waited = waitpid(child, &status, 0);
-    } while (waited == -1 && errno == EINTR);
-    ASSERT_EQ(waited, child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(exitCodeOf(child), 0);
     EXPECT_EQ(readFile(path), before) << "part of the line stayed in the file";
 
     // The next line starts right after the earlier ones, not on a fragment.
     EXPECT_TRUE(appendLogLine("after", path));
     EXPECT_EQ(readFile(path), before + path + "after\n");
+}
+
+// A call that writes nothing cuts nothing: while one process may not grow the file at all, its
+// refused lines never take away the lines another process appends meanwhile. (A cut back to the
+// size seen before the write would drop a line appended between that look and the cut.)
+TEST_F(LogTest, ARefusedLineNeverCutsALineAnotherProcessAppended) {
+    const std::string path = (dir_ / "shared.txt").string();
+    ASSERT_TRUE(appendLogLine("first", path));
+    int started[2] = {-1, -1};
+    int stop[2] = {-1, -1};
+    ASSERT_EQ(pipe(started), 0);
+    ASSERT_EQ(pipe(stop), 0);
+    // The child appends under a file-size limit of 0 bytes, so each of its writes fails at
+    // once, until the parent closes the stop pipe; it leaves with 0 when no call succeeded.
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        close(started[0]);
+        close(stop[1]);
+        rlimit limit{};
+        if (getrlimit(RLIMIT_FSIZE, &limit) != 0 || signal(SIGXFSZ, SIG_IGN) == SIG_ERR) {
+            _exit(2);
+        }
+        limit.rlim_cur = 0;
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0 || fcntl(stop[0], F_SETFL, O_NONBLOCK) != 0) {
+            _exit(2);
+        }
+        bool anySucceeded = false;
+        char byte = 's';
+        if (write(started[1], &byte, 1) != 1) {
+            _exit(2);
+        }
+        while (read(stop[0], &byte, 1) < 0 && errno == EAGAIN) {
+            anySucceeded = appendLogLine("refused", path) || anySucceeded;
+        }
+        _exit(anySucceeded ? 1 : 0);
+    }
+    close(started[1]);
+    close(stop[0]);
+    char byte = 0;
+    ASSERT_EQ(read(started[0], &byte, 1), 1);
+    constexpr int kLines = 3000;
+    std::string expected = readFile(path);
+    for (int i = 0; i < kLines; ++i) {
+        const std::string message = "kept " + std::to_string(i);
+        EXPECT_TRUE(appendLogLine(message, path));
+        expected += path + message + "\n";
+    }
+    close(stop[1]);
+    close(started[0]);
+    EXPECT_EQ(exitCodeOf(child), 0);
+    EXPECT_EQ(readFile(path), expected);
 }
 
 TEST_F(LogTest, ConcurrentCallsAppendWholeLines) {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,8 +48,8 @@ std::string makeTempFolder() {
     return pattern;
 }
 
-EngineSession::EngineSession(const std::vector<std::string>& arguments,
-                             const std::string& home) {
+EngineSession::EngineSession(const std::vector<std::string>& arguments, const std::string& home,
+                             long long fileSizeLimit) {
     int inPipe[2];
     int outPipe[2];
     int errPipe[2];
@@ -87,6 +88,16 @@ EngineSession::EngineSession(const std::vector<std::string>& arguments,
         }
         if (chdir(home.c_str()) != 0) {
             _exit(126);
+        }
+        if (fileSizeLimit >= 0) {
+            // The engine must stand the limit on its own: the signal it raises keeps its
+            // default action, whatever the test process does with it.
+            rlimit limit{};
+            limit.rlim_cur = static_cast<rlim_t>(fileSizeLimit);
+            limit.rlim_max = static_cast<rlim_t>(fileSizeLimit);
+            if (signal(SIGXFSZ, SIG_DFL) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+                _exit(125);
+            }
         }
         execve(path.c_str(), rawArguments.data(), rawEnvironment.data());
         _exit(127);
@@ -203,6 +214,7 @@ int EngineSession::waitExit(int timeoutMs) {
         if (done == pid_) {
             exited_ = true;
             checkSanitizerReports();
+            signalNumber = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
             return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         }
         if (remainingMs(deadline) == 0) {
@@ -260,8 +272,8 @@ std::string EngineSession::stderrText() {
 }
 
 EngineRun runEngine(const std::vector<std::string>& arguments, const std::string& input,
-                    const std::string& home, int timeoutMs) {
-    EngineSession session(arguments, home);
+                    const std::string& home, int timeoutMs, long long fileSizeLimit) {
+    EngineSession session(arguments, home, fileSizeLimit);
     std::size_t start = 0;
     while (start < input.size()) {
         std::size_t end = input.find('\n', start);
@@ -274,6 +286,7 @@ EngineRun runEngine(const std::vector<std::string>& arguments, const std::string
     session.closeInput();
     EngineRun run;
     run.exitCode = session.waitExit(timeoutMs);
+    run.signalNumber = session.signalNumber;
     run.lines = session.output();
     run.stderrText = session.stderrText();
     return run;
