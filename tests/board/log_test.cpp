@@ -40,6 +40,17 @@ std::vector<std::string> readLines(const fs::path& path) {
     return lines;
 }
 
+// In a forked child: files may grow to `bytes` only, and a write past that fails with EFBIG
+// (SIGXFSZ is ignored, it would kill the child), as on a full disk. False when it cannot be set.
+bool limitFileSizeWithoutSignal(rlim_t bytes) {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0 || signal(SIGXFSZ, SIG_IGN) == SIG_ERR) {
+        return false;
+    }
+    limit.rlim_cur = bytes;
+    return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
 // Waits for a forked child; its exit code, or -1 when it did not exit normally.
 int exitCodeOf(pid_t child) {
     int status = 0;
@@ -148,12 +159,7 @@ TEST_F(LogTest, LineCutShortByAFullFileIsRemovedAndReported) {
     const pid_t child = fork();
     ASSERT_NE(child, -1);
     if (child == 0) {
-        rlimit limit{};
-        if (getrlimit(RLIMIT_FSIZE, &limit) != 0 || signal(SIGXFSZ, SIG_IGN) == SIG_ERR) {
-            _exit(2);
-        }
-        limit.rlim_cur = before.size() + 5;
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+        if (!limitFileSizeWithoutSignal(before.size() + 5)) {
             _exit(2);
         }
         _exit(appendLogLine(std::string(100, 'x'), path) ? 1 : 0);
@@ -183,12 +189,7 @@ TEST_F(LogTest, ARefusedLineNeverCutsALineAnotherProcessAppended) {
     if (child == 0) {
         close(started[0]);
         close(stop[1]);
-        rlimit limit{};
-        if (getrlimit(RLIMIT_FSIZE, &limit) != 0 || signal(SIGXFSZ, SIG_IGN) == SIG_ERR) {
-            _exit(2);
-        }
-        limit.rlim_cur = 0;
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0 || fcntl(stop[0], F_SETFL, O_NONBLOCK) != 0) {
+        if (!limitFileSizeWithoutSignal(0) || fcntl(stop[0], F_SETFL, O_NONBLOCK) != 0) {
             _exit(2);
         }
         bool anySucceeded = false;

@@ -6,10 +6,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "board/file_text.h"
 #include "uci/engine_process.h"
 
 namespace com::brenod::quillmarch {
@@ -17,11 +17,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The file's text, read by the engine's own reader.
 std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string content;
+    EXPECT_TRUE(readWholeFile(path, content)) << path;
+    return content;
 }
 
 // Writes whole lines in the log's own form (each beginning with the file's path); returns the
